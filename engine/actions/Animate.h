@@ -1,0 +1,29 @@
+// Plays an Animation on a sprite: lasts frames x delay x loops; each frame shows for its share.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class Animation;
+class SpriteFrame;
+
+class Animate : public ActionInterval {
+public:
+    // Null or frameless animation gives null.
+    static Animate* create(Animation* animation);
+    bool initWithAnimation(Animation* animation);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Animation* getAnimation() const { return animation_.get(); }
+
+private:
+    RefPtr<Animation> animation_;
+    RefPtr<SpriteFrame> originalFrame_;
+    int lastIndex_ = -1;
+};
+
+}  // namespace engine

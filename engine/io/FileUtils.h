@@ -1,0 +1,82 @@
+// Finding and reading resource files and writing data files. A relative name is looked up in
+// every search path (relative ones under the resource root; the root itself by default), each time
+// first in the resource directory ("iphone" in this game) and then directly.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setResourceRoot(const std::string& directory);
+    const std::string& getResourceRoot() const { return resourceRoot_; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Searched first inside every search path; empty for none.
+    void setResourceDirectory(const std::string& directory);
+    const std::string& getResourceDirectory() const { return resourceDirectory_; }
+
+    // The full path of an existing file, or "" when it is nowhere (an absolute name is returned
+    // as it is when it exists).
+    std::string fullPathForFilename(const std::string& fileName) const;
+    bool isFileExist(const std::string& fileName) const;
+    bool isDirectoryExist(const std::string& path) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+
+    // Whole-file reads; a missing or unreadable file gives an empty result (and, with the popup
+    // switch on, a message box).
+    std::string getStringFromFile(const std::string& fileName) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& fileName) const;
+
+    // Replaces the file atomically: a temporary file next to it is written, flushed to disk and
+    // renamed over it, so readers see the old or the new contents, never a mix. Relative paths
+    // are under the writable path. False on any failure (the old file stays).
+    bool writeStringToFile(const std::string& contents, const std::string& path) const;
+    bool writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) const;
+    bool removeFile(const std::string& path) const;
+    // Creates the directory and its missing parents.
+    bool createDirectory(const std::string& path) const;
+
+    // The data folder, with a trailing '/'; created when set. Defaults to
+    // $XDG_DATA_HOME/vexmoor/ (or ~/.local/share/vexmoor/).
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& directory);
+
+    // The missing-file message switch.
+    void setPopupNotify(bool notify) { popupNotify_ = notify; }
+    bool isPopupNotify() const { return popupNotify_; }
+
+    // Forgets cached lookups (after files were added or removed).
+    void purgeCachedEntries();
+    // Back to defaults: no root, root as only search path, no resource directory, default
+    // writable path, popup on.
+    void reset();
+
+    // Test hook: while set, atomic writes stop after writing half the temporary file, as if the
+    // process died there, and report failure.
+    void setInterruptWritesForTests(bool interrupt) { interruptWrites_ = interrupt; }
+
+private:
+    FileUtils();
+    bool writeBytes(const char* data, std::size_t size, const std::string& path) const;
+    void reportMissing(const std::string& fileName) const;
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string resourceDirectory_;
+    std::string writablePath_;
+    bool popupNotify_ = true;
+    bool interruptWrites_ = false;
+    mutable std::mutex cacheMutex_;
+    mutable std::unordered_map<std::string, std::string> fullPathCache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// A picture in CPU memory, RGBA8888, row-major, top row first. Backends upload it lazily and
+// re-upload when the version changes. Sizes are in pixels (one pixel per point).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Size.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Decodes an image file (by full path) with SDL2_image; null when it cannot be read.
+    static Texture2D* createWithImageFile(const std::string& fullPath);
+    // Null when the pixel count does not match width x height x 4 or a side is not positive.
+    static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    Texture2D();
+    bool initWithImageFile(const std::string& fullPath);
+    bool initWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Replaces the pixels (and size) and bumps the version.
+    bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::uint8_t* pixels() const { return pixels_.data(); }
+    std::uint64_t id() const { return id_; }
+    unsigned version() const { return version_; }
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    const std::string& getPath() const { return path_; }
+
+    // Texture filtering wish of the game (antialiased by default); backends may read it.
+    void setAntiAliasTexParameters() { antiAlias_ = true; }
+    void setAliasTexParameters() { antiAlias_ = false; }
+    bool isAntiAlias() const { return antiAlias_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_;
+    unsigned version_ = 0;
+    std::string path_;
+    bool antiAlias_ = true;
+};
+
+}  // namespace engine

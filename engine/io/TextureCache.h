@@ -1,0 +1,34 @@
+// Textures of image files, loaded once and kept (retained) until removed.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // The texture of the file (found through FileUtils); null when missing or undecodable.
+    Texture2D* addImage(const std::string& fileName);
+    // Keeps a texture under a key (e.g. a generated picture).
+    void addTexture(const std::string& key, Texture2D* texture);
+    Texture2D* textureForKey(const std::string& fileName) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileName);
+    void removeAllTextures();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& fileName) const;
+
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+}  // namespace engine
