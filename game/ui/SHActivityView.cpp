@@ -2,11 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/actions/Animate.h"
-#include "engine/actions/Animation.h"
-#include "engine/actions/RepeatForever.h"
 #include "engine/core/RefPtr.h"
-#include "engine/runtime/Director.h"
+#include "supports/BRUtility.h"
 
 int SHActivityView::dotsCount = 0;
 
@@ -29,16 +26,7 @@ bool SHActivityView::initView(bool modal, const std::string& text) {
     if (!spinner_) spinner_ = engine::Sprite::create();
     spinner_->setPosition(centre);
     addChild(spinner_, 1);
-    engine::Animation* animation = engine::Animation::create();
-    char name[32];
-    for (int i = 12; i >= 1; --i) {
-        std::snprintf(name, sizeof name, "gt_zr%d.png", i);
-        animation->addSpriteFrameWithFileName(name);
-    }
-    animation->setDelayPerUnit(0.08f);
-    if (!animation->getFrames().empty()) {
-        spinner_->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
-    }
+    spinner_->runAction(BRUtility::activityAction());
 
     caption_ = engine::Label::create(text, "Helvetica-Bold", 18);
     caption_->setPosition(centre.x, centre.y - 40);
