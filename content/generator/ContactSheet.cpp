@@ -26,10 +26,10 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }
 }  // namespace
 
-bool ContactSheet::write(const AssetList& list, const std::string& path) {
+bool ContactSheet::write(const AssetList& list, const std::string& path, const std::string& only) {
     std::vector<const AssetList::Asset*> pictures;
     for (const auto& a : list.assets())
-        if (a.isPicture()) pictures.push_back(&a);
+        if (a.isPicture() && a.name.find(only) != std::string::npos) pictures.push_back(&a);
     int rows = static_cast<int>((pictures.size() + kColumns - 1) / kColumns);
     Canvas sheet(kColumns * kCell, rows * (kCell + kLabel));
     cairo_t* cr = sheet.cr();

@@ -3,6 +3,7 @@
 //   vexmoor-assets OUTDIR          write everything under OUTDIR
 //   vexmoor-assets --list          print every relative file name it writes
 //   vexmoor-assets --sheet OUT.png one contact sheet of every picture, for review
+//                                  (--only TEXT keeps the pictures whose name contains TEXT)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,13 +14,13 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr, "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--jobs N]\n");
+    std::fprintf(stderr, "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N]\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, sheet;
+    std::string out, sheet, only;
     bool list = false;
     unsigned jobs = 0;
     for (int i = 1; i < argc; ++i) {
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
             list = true;
         } else if (a == "--sheet" && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (a == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else if (a == "--jobs" && i + 1 < argc) {
             jobs = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (!a.empty() && a[0] == '-') {
@@ -46,6 +49,6 @@ int main(int argc, char** argv) {
         for (const auto& a : assets.assets()) std::printf("%s\n", a.name.c_str());
         return 0;
     }
-    if (!sheet.empty()) return ContactSheet::write(assets, sheet) ? 0 : 1;
+    if (!sheet.empty()) return ContactSheet::write(assets, sheet, only) ? 0 : 1;
     return AssetWriter::writeAll(assets, out, jobs) ? 0 : 1;
 }

@@ -1,0 +1,492 @@
+#include "SceneArt.h"
+
+#include <cmath>
+#include <string>
+
+#include "Material.h"
+
+namespace {
+constexpr int kW = 640, kH = 320;  // wide enough for 16:9 and more around the 480-point design
+
+void source(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void sky(Canvas& c, double y0, double y1, std::initializer_list<std::pair<double, Color>> stops) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    for (const auto& s : stops) cairo_pattern_add_color_stop_rgba(g, s.first, s.second.r, s.second.g, s.second.b, s.second.a);
+    cairo_set_source(c.cr(), g);
+    cairo_paint(c.cr());
+    cairo_pattern_destroy(g);
+}
+
+void starField(Canvas& c, Rng& rng, int count, double maxY) {
+    for (int i = 0; i < count; ++i) {
+        double x = rng.range(0, c.width()), y = rng.range(0, maxY), r = rng.range(0.4, 1.4);
+        c.circle(x, y, r);
+        c.fill(Color(1, 1, 0.9, rng.range(0.35, 0.95)));
+    }
+}
+
+// A silhouette ridge across the picture: base height plus a few sine bumps.
+void ridge(Canvas& c, Rng& rng, double base, double amp, const Color& color, double bottom) {
+    cairo_t* cr = c.cr();
+    double p1 = rng.range(0, 6), p2 = rng.range(0, 6), f1 = rng.range(0.008, 0.014), f2 = rng.range(0.025, 0.04);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, bottom);
+    for (double x = 0; x <= c.width(); x += 4)
+        cairo_line_to(cr, x, base - amp * (0.6 * std::sin(x * f1 + p1) + 0.4 * std::sin(x * f2 + p2)));
+    cairo_line_to(cr, c.width(), bottom);
+    cairo_close_path(cr);
+    c.body(color, 0, 0.12);
+}
+
+void castle(Canvas& c, double x, double baseY, double s, const Color& color) {
+    cairo_t* cr = c.cr();
+    source(cr, color);
+    auto tower = [&](double tx, double w, double h) {
+        cairo_rectangle(cr, tx, baseY - h, w, h);
+        cairo_fill(cr);
+        cairo_move_to(cr, tx - 2 * s, baseY - h);
+        cairo_line_to(cr, tx + w / 2, baseY - h - w * 1.1);
+        cairo_line_to(cr, tx + w + 2 * s, baseY - h);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    cairo_rectangle(cr, x, baseY - 30 * s, 90 * s, 30 * s);
+    cairo_fill(cr);
+    tower(x - 6 * s, 16 * s, 52 * s);
+    tower(x + 32 * s, 22 * s, 74 * s);
+    tower(x + 80 * s, 16 * s, 46 * s);
+    // Lit windows.
+    source(cr, Color(1.0, 0.85, 0.4, 0.9));
+    for (auto w : {std::make_pair(40.0, 50.0), std::make_pair(47.0, 62.0), std::make_pair(0.0, 36.0),
+                   std::make_pair(85.0, 34.0), std::make_pair(60.0, 20.0), std::make_pair(20.0, 18.0)}) {
+        cairo_rectangle(cr, x + w.first * s, baseY - w.second * s, 3 * s, 5 * s);
+        cairo_fill(cr);
+    }
+}
+
+void cloud(Canvas& c, double x, double y, double s, const Color& color) {
+    for (auto b : {std::make_tuple(0.0, 0.0, 18.0), std::make_tuple(16.0, -6.0, 14.0),
+                   std::make_tuple(30.0, 2.0, 12.0), std::make_tuple(-14.0, 4.0, 11.0)}) {
+        c.ellipse(x + std::get<0>(b) * s, y + std::get<1>(b) * s, std::get<2>(b) * s * 1.4, std::get<2>(b) * s * 0.7);
+        c.fill(color);
+    }
+}
+
+void moon(Canvas& c, double x, double y, double r) {
+    c.circle(x, y, r * 2.6);
+    c.radial(Color(1, 0.95, 0.75, 0.35), Color(1, 0.95, 0.75, 0), x, y, r * 2.6);
+    c.circle(x, y, r);
+    c.radial(Color(1, 0.98, 0.85), Color(0.93, 0.85, 0.6), x - r * 0.3, y - r * 0.3, r * 1.3);
+    for (auto cr : {std::make_tuple(-0.3, 0.2, 0.22), std::make_tuple(0.35, -0.2, 0.15), std::make_tuple(0.1, 0.45, 0.12)}) {
+        c.circle(x + std::get<0>(cr) * r, y + std::get<1>(cr) * r, std::get<2>(cr) * r);
+        c.fill(Color(0.85, 0.76, 0.52, 0.6));
+    }
+}
+
+void nightSky(Canvas& c, Rng& rng) {
+    sky(c, 0, kH, {{0, Color::hex(0x0a1236)}, {0.55, Color::hex(0x23357a)}, {1, Color::hex(0x5b6fb5)}});
+    starField(c, rng, 140, 220);
+    moon(c, 505, 62, 24);
+    cloud(c, 140, 90, 1.3, Color(0.75, 0.8, 1, 0.16));
+    cloud(c, 420, 140, 1.0, Color(0.75, 0.8, 1, 0.14));
+    ridge(c, rng, 250, 18, Color::hex(0x27306a), kH);
+    castle(c, 250, 262, 1.0, Color::hex(0x1a2050));
+    ridge(c, rng, 280, 12, Color::hex(0x161c45), kH);
+}
+
+void hall(Canvas& c, Rng& rng) {
+    sky(c, 0, kH, {{0, Color::hex(0x35121d)}, {0.6, Color::hex(0x6a2533)}, {1, Color::hex(0x4a1824)}});
+    cairo_t* cr = c.cr();
+    // Damask diamonds on the wall.
+    for (int y = 0; y < 250; y += 24)
+        for (int x = (y / 24) % 2 ? 12 : 0; x < kW; x += 24) {
+            c.polygon({{x + 12.0, y + 2.0}, {x + 20.0, y + 12.0}, {x + 12.0, y + 22.0}, {x + 4.0, y + 12.0}});
+            c.fill(Color(1, 0.75, 0.45, 0.06));
+        }
+    // Arched windows with moonlight.
+    for (int i = 0; i < 4; ++i) {
+        double x = 75 + i * 165, y = 60, w = 56, h = 120;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y + h);
+        cairo_line_to(cr, x, y + w / 2);
+        cairo_arc(cr, x + w / 2, y + w / 2, w / 2, M_PI, 2 * M_PI);
+        cairo_line_to(cr, x + w, y + h);
+        cairo_close_path(cr);
+        c.body(Color::hex(0x3b5aa8), 0, 0.3);
+        c.stroke(Color::hex(0xd6a84a), 4);
+        source(cr, Color::hex(0xd6a84a));
+        cairo_set_line_width(cr, 2);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x + w / 2, y);
+        cairo_line_to(cr, x + w / 2, y + h);
+        cairo_move_to(cr, x, y + h * 0.55);
+        cairo_line_to(cr, x + w, y + h * 0.55);
+        cairo_stroke(cr);
+    }
+    // Pillars between the windows.
+    for (int i = 0; i < 5; ++i) {
+        double x = -8 + i * 165;
+        c.roundRect(x, 20, 34, 250, 3);
+        c.body(Color::hex(0x8a5a3a), 1.2, 0.3);
+        c.roundRect(x - 5, 14, 44, 12, 3);
+        c.body(Color::hex(0xd6a84a), 1.0, 0.35);
+        c.roundRect(x - 5, 262, 44, 12, 3);
+        c.body(Color::hex(0xd6a84a), 1.0, 0.35);
+    }
+    // Wainscot panels.
+    c.roundRect(-2, 228, kW + 4, 100, 0);
+    c.body(Color::hex(0x5a3320), 0, 0.2);
+    for (int x = 6; x < kW; x += 58) {
+        c.roundRect(x, 240, 48, 34, 3);
+        c.body(Color::hex(0x6e4029), 1.0, 0.2);
+    }
+    c.roundRect(-2, 226, kW + 4, 6, 0);
+    c.body(Color::hex(0xd6a84a), 0, 0.3);
+    (void)rng;
+}
+
+void desertForeground(Canvas& c, Rng& rng) {
+    // Only the foreground dunes: the sky and the train behind are separate pictures drawn further back.
+    ridge(c, rng, 118, 5, Color::hex(0xe3ad62), kH);
+    ridge(c, rng, 150, 10, Color::hex(0xd49650), kH);
+    // Cacti.
+    for (auto x : {90.0, 380.0, 560.0}) {
+        double y = 140, s = (x == 380.0) ? 1.2 : 0.9;
+        Color g = Color::hex(0x4e9a48);
+        c.roundRect(x - 4 * s, y - 34 * s, 8 * s, 40 * s, 4 * s);
+        c.body(g, 1.0, 0.3);
+        c.roundRect(x - 14 * s, y - 24 * s, 6 * s, 16 * s, 3 * s);
+        c.body(g, 1.0, 0.3);
+        c.roundRect(x + 8 * s, y - 30 * s, 6 * s, 14 * s, 3 * s);
+        c.body(g, 1.0, 0.3);
+    }
+    ridge(c, rng, 200, 12, Color::hex(0xc4803f), kH);
+    Material::speckle(c, rng, Color(0.6, 0.4, 0.2, 0.4), Color(1, 0.9, 0.7, 0.4), 300);
+}
+
+void desertSky(Canvas& c, Rng& rng) {
+    sky(c, 0, c.height(), {{0, Color::hex(0xf08a4b)}, {0.6, Color::hex(0xf9c46b)}, {1, Color::hex(0xfde3a0)}});
+    c.circle(470, 70, 26);
+    c.radial(Color(1, 1, 0.85), Color(1, 0.8, 0.4), 470, 70, 30);
+    c.circle(470, 70, 60);
+    c.radial(Color(1, 0.95, 0.7, 0.35), Color(1, 0.9, 0.6, 0), 470, 70, 60);
+    // Distant mesas.
+    cairo_t* cr = c.cr();
+    Color mesa = Color::hex(0xb4626b).withAlpha(0.85);
+    for (auto m : {std::make_tuple(40.0, 95.0, 120.0), std::make_tuple(250.0, 105.0, 90.0), std::make_tuple(520.0, 92.0, 140.0)}) {
+        double x = std::get<0>(m), top = std::get<1>(m), w = std::get<2>(m);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 20, c.height());
+        cairo_line_to(cr, x, top);
+        cairo_line_to(cr, x + w, top + 4);
+        cairo_line_to(cr, x + w + 25, c.height());
+        cairo_close_path(cr);
+        c.body(mesa, 0, 0.1);
+    }
+    ridge(c, rng, 128, 6, Color::hex(0xe9b872), c.height());
+}
+
+void starryNight(Canvas& c, Rng& rng) {
+    sky(c, 0, kH, {{0, Color::hex(0x12062b)}, {0.5, Color::hex(0x3d1a66)}, {1, Color::hex(0x8a3d8c)}});
+    cairo_t* cr = c.cr();
+    // Aurora ribbons.
+    for (int k = 0; k < 3; ++k) {
+        double base = 70 + k * 28;
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, base);
+        for (double x = 0; x <= kW; x += 8) cairo_line_to(cr, x, base + 16 * std::sin(x * 0.012 + k * 1.7));
+        for (double x = kW; x >= 0; x -= 8) cairo_line_to(cr, x, base + 40 + 12 * std::sin(x * 0.015 + k));
+        cairo_close_path(cr);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, base, 0, base + 50);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.4, 1.0, 0.8, 0.22);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.5, 0.4, 1.0, 0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+    }
+    starField(c, rng, 220, 250);
+    // A ringed planet.
+    c.circle(110, 70, 22);
+    c.radial(Color::hex(0xffb3d9), Color::hex(0x8a3d8c), 100, 60, 30);
+    source(cr, Color(1, 0.85, 0.95, 0.7));
+    cairo_set_line_width(cr, 2.5);
+    cairo_save(cr);
+    cairo_translate(cr, 110, 70);
+    cairo_scale(cr, 1, 0.3);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 36, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_stroke(cr);
+    // Crystal mountains.
+    Color crystal = Color::hex(0x3a2470);
+    for (int i = 0; i < 9; ++i) {
+        double x = i * 80 - 20 + rng.range(-10, 10), h = rng.range(10, 50), w = rng.range(50, 80);
+        c.polygon({{x - w / 2, 320}, {x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x + w / 2, 320}});
+        c.body(crystal.mix(Color::hex(0x6a3fa0), rng.uniform() * 0.5), 0, 0.25);
+        c.polygon({{x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x, 320}});
+        c.fill(Color(1, 1, 1, 0.08));
+    }
+}
+
+void ground(Canvas& c, Rng& rng, int stage) {
+    double w = c.width(), h = c.height();
+    cairo_t* cr = c.cr();
+    switch (stage) {
+        case 0: {  // grassy hill at night
+            c.roundRect(0, 0, w, h, 0);
+            c.body(Color::hex(0x2d5a3c), 0, 0.25);
+            for (double x = 0; x < w; x += 3) {
+                double g = rng.range(3, 7);
+                c.polygon({{x, 4}, {x + 1.5, 4 - g + 3}, {x + 3, 4}});
+                c.fill(Color::hex(0x4c8a4e));
+            }
+            c.roundRect(0, 3, w, 3, 0);
+            c.fill(Color::hex(0x5fa35d));
+            break;
+        }
+        case 1: {  // polished floor boards
+            c.roundRect(0, 0, w, h, 0);
+            c.body(Color::hex(0x7a4a2a), 0, 0.2);
+            c.clip();
+            Material::woodGrain(c, rng, Color::hex(0x7a4a2a), true);
+            c.unclip();
+            source(cr, Color(0.2, 0.1, 0.05, 0.6));
+            cairo_set_line_width(cr, 1);
+            for (double x = 0; x < w; x += 48) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, x + (static_cast<int>(x) % 96 ? 0 : 20), 4);
+                cairo_line_to(cr, x + (static_cast<int>(x) % 96 ? 0 : 20), h);
+                cairo_stroke(cr);
+            }
+            c.roundRect(0, 0, w, 4, 0);
+            c.body(Color::hex(0xd6a84a), 0, 0.3);
+            break;
+        }
+        case 2: {  // sand
+            c.roundRect(0, 0, w, h, 0);
+            c.body(Color::hex(0xd99a52), 0, 0.2);
+            c.clip();
+            Material::strata(c, rng, Color(0.6, 0.35, 0.15, 0.35));
+            Material::speckle(c, rng, Color(0.55, 0.35, 0.2, 0.5), Color(1, 0.9, 0.7, 0.5), 250);
+            c.unclip();
+            c.roundRect(0, 0, w, 3, 0);
+            c.fill(Color::hex(0xf2c27a));
+            break;
+        }
+        default: {  // violet rock with crystals
+            c.roundRect(0, 0, w, h, 0);
+            c.body(Color::hex(0x3d2667), 0, 0.25);
+            c.clip();
+            Material::facets(c, rng, Color::hex(0x3d2667));
+            c.unclip();
+            for (double x = 12; x < w; x += rng.range(30, 60)) {
+                double s = rng.range(4, 8);
+                c.polygon({{x - s, 6}, {x, -s * 0.2}, {x + s, 6}, {x, 10}});
+                c.body(Color::hex(0x9f7ae0), 0.8, 0.4);
+            }
+            c.roundRect(0, 0, w, 3, 0);
+            c.fill(Color::hex(0x8d6ad0));
+            break;
+        }
+    }
+}
+
+void train(Canvas& c) {
+    // Heading left: the engine leads.
+    Color body = Color::hex(0x5a3a4a), trim = Color::hex(0xe0b060);
+    cairo_t* cr = c.cr();
+    for (int car = 0; car < 2; ++car) {
+        double x = 88 + car * 66;
+        c.roundRect(x, 8, 60, 18, 2);
+        c.body(car ? Color::hex(0x7a4a3a) : Color::hex(0x6a4a6a), 0.8, 0.25);
+        for (int w = 0; w < 4; ++w) {
+            c.roundRect(x + 6 + w * 13, 12, 8, 6, 1);
+            c.fill(Color(1, 0.85, 0.5, 0.9));
+        }
+    }
+    c.roundRect(14, 10, 60, 16, 3);
+    c.body(body, 0.8, 0.25);
+    c.roundRect(52, 2, 24, 24, 2);
+    c.body(body.lighter(0.1), 0.8, 0.25);
+    c.roundRect(56, 6, 10, 8, 1);
+    c.fill(Color(1, 0.85, 0.5, 0.9));
+    c.roundRect(22, 0, 8, 12, 1);
+    c.body(Color::hex(0x333040), 0.8, 0.3);
+    c.polygon({{6, 26}, {16, 18}, {16, 26}});
+    c.body(trim, 0.6, 0.2);
+    source(cr, trim);
+    cairo_set_line_width(cr, 1.2);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 14, 15);
+    cairo_line_to(cr, 74, 15);
+    cairo_stroke(cr);
+    for (double x : {24.0, 40.0, 60.0, 98.0, 136.0, 164.0, 202.0}) {
+        c.circle(x, 28, 5);
+        c.body(Color::hex(0x2a2430), 0.8, 0.3);
+        c.circle(x, 28, 1.5);
+        c.fill(trim);
+    }
+}
+
+void airship(Canvas& c) {
+    Color hull = Color::hex(0xd0584a);
+    c.ellipse(38, 14, 30, 12);
+    c.body(hull, 1.2, 0.3);
+    c.ellipse(38, 14, 30, 12);
+    c.gloss(0.5);
+    cairo_t* cr = c.cr();
+    source(cr, hull.darker(0.4));
+    cairo_set_line_width(cr, 0.8);
+    for (double y : {9.0, 19.0}) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 12, y);
+        cairo_curve_to(cr, 30, y + (y < 14 ? -3 : 3), 46, y + (y < 14 ? -3 : 3), 64, y);
+        cairo_stroke(cr);
+    }
+    c.polygon({{66, 14}, {78, 4}, {78, 24}});
+    c.body(Color::hex(0xe8c060), 1.0, 0.3);
+    c.roundRect(28, 28, 22, 8, 2);
+    c.body(Color::hex(0x7a5a3a), 1.0, 0.3);
+    source(cr, Color::hex(0x3a2a20));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 30, 25);
+    cairo_line_to(cr, 32, 28);
+    cairo_move_to(cr, 48, 25);
+    cairo_line_to(cr, 46, 28);
+    cairo_stroke(cr);
+    for (double x : {32.0, 38.0, 44.0}) {
+        c.circle(x, 32, 1.4);
+        c.fill(Color(1, 0.9, 0.5));
+    }
+    c.ellipse(6, 14, 2, 6);
+    c.body(Color::hex(0xb0b8c8), 0.6, 0.3);
+}
+
+void sparkle(Canvas& c, int kind) {
+    double s = c.width() / 2.0;
+    c.circle(s, s, s);
+    c.radial(Color(1, 1, 0.8, 0.6), Color(1, 1, 0.8, 0), s, s, s);
+    if (kind == 1) {
+        c.star(s, s, s * 0.95, s * 0.18, 4);
+        c.fill(Color(1, 1, 0.92));
+    } else if (kind == 2) {
+        c.star(s, s, s * 0.7, s * 0.3, 5);
+        c.body(Color::hex(0xfff3a0), 0.6, 0.2);
+    } else {
+        c.circle(s, s, s * 0.3);
+        c.fill(Color(1, 1, 1));
+        c.star(s, s, s * 0.8, s * 0.12, 4, M_PI / 4);
+        c.fill(Color(0.85, 0.9, 1, 0.9));
+    }
+}
+
+void lamp(Canvas& c, bool warm) {
+    double w = c.width(), h = c.height(), cx = w / 2;
+    cairo_t* cr = c.cr();
+    // The beam: narrow at the lamp, wide and faint far away.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - 5, h - 16);
+    cairo_line_to(cr, 2, 0);
+    cairo_line_to(cr, w - 2, 0);
+    cairo_line_to(cr, cx + 5, h - 16);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, h - 16, 0, 0);
+    Color beam = warm ? Color(1, 0.9, 0.55) : Color(0.8, 0.9, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, beam.r, beam.g, beam.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 1, beam.r, beam.g, beam.b, 0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Brass lamp head on its foot.
+    c.roundRect(cx - 9, h - 22, 18, 12, 4);
+    c.body(Color::hex(0xd6a84a), 1.0, 0.35);
+    c.circle(cx, h - 22, 5);
+    c.fill(beam.lighter(0.5));
+    c.roundRect(cx - 4, h - 11, 8, 11, 2);
+    c.body(Color::hex(0x8a6a3a), 1.0, 0.3);
+}
+
+void frameColumn(Canvas& c, Rng& rng, bool left) {
+    double w = c.width(), h = c.height();
+    Color stone = Color::hex(0x3c3f58);
+    c.roundRect(0, 0, w, h, 0);
+    c.body(stone, 0, 0.15);
+    c.clip();
+    Material::bricks(c, stone.darker(0.4), 22, 40);
+    Material::speckle(c, rng, stone.darker(0.3), stone.lighter(0.3), 160);
+    c.unclip();
+    double edge = left ? w - 7 : 0;
+    c.roundRect(edge, 0, 7, h, 0);
+    c.body(Color::hex(0xc8a050), 0.8, 0.35);
+    for (double y = 14; y < h; y += 40) Material::rivet(c, edge + 3.5, y, 1.6);
+}
+
+void topFrame(Canvas& c, Rng& rng) {
+    double w = c.width(), h = c.height();
+    Color stone = Color::hex(0x3c3f58);
+    c.roundRect(0, 0, w, h, 0);
+    c.body(stone, 0, 0.15);
+    c.clip();
+    Material::speckle(c, rng, stone.darker(0.3), stone.lighter(0.3), 200);
+    c.unclip();
+    c.roundRect(0, h - 6, w, 6, 0);
+    c.body(Color::hex(0xc8a050), 0.8, 0.35);
+    for (double x = 20; x < w; x += 40) Material::rivet(c, x, h - 3, 1.5);
+}
+}  // namespace
+
+void SceneArt::registerAll(AssetList& l) {
+    l.picture("scene/bg1.png", kW, kH, nightSky);
+    l.picture("scene/bg2.png", kW, kH, hall);
+    l.picture("scene/bg3.png", kW, kH, desertForeground);
+    l.picture("scene/bg4.png", kW, kH, starryNight);
+    l.picture("scene/bg3_1.png", kW, 150, desertSky);
+    for (int s = 0; s < 4; ++s)
+        l.picture("scene/ground" + std::to_string(s + 1) + ".png", kW, 35,
+                  [s](Canvas& c, Rng& r) { ground(c, r, s); });
+    l.picture("scene/train.png", 220, 34, [](Canvas& c, Rng&) { train(c); });
+    l.picture("scene/feiting.png", 80, 38, [](Canvas& c, Rng&) { airship(c); });
+    const int starSize[3] = {20, 16, 14};
+    for (int k = 1; k <= 3; ++k)
+        l.picture("scene/star_" + std::to_string(k) + ".png", starSize[k - 1], starSize[k - 1],
+                  [k](Canvas& c, Rng&) { sparkle(c, k); });
+    l.picture("scene/gs_1.png", 90, 260, [](Canvas& c, Rng&) { lamp(c, true); });
+    l.picture("scene/gs_2.png", 90, 260, [](Canvas& c, Rng&) { lamp(c, false); });
+    l.picture("scene/wall_left.png", 80, 310, [](Canvas& c, Rng& r) { frameColumn(c, r, true); });
+    l.picture("scene/wall_right.png", 80, 310, [](Canvas& c, Rng& r) { frameColumn(c, r, false); });
+    l.picture("scene/wall_top.png", kW, 14, topFrame);
+    l.picture("scene/eyeline.png", 140, 6, [](Canvas& c, Rng&) {
+        for (int i = 0; i < 14; ++i) {
+            c.circle(5 + i * 10, 3, 2.2);
+            c.fill(Color(1, 1, 1, 0.95 - i * 0.055));
+            c.stroke(Color(0.1, 0.1, 0.2, 0.5 - i * 0.03), 0.6);
+        }
+    });
+    l.picture("scene/target.png", 26, 26, [](Canvas& c, Rng&) {
+        cairo_t* cr = c.cr();
+        c.circle(13, 13, 9);
+        c.stroke(Color(0.1, 0.05, 0.05, 0.6), 4);
+        c.stroke(Color::hex(0xff4a3a), 2.2);
+        for (int k = 0; k < 4; ++k) {
+            double a = k * M_PI / 2;
+            cairo_new_path(cr);
+            cairo_move_to(cr, 13 + std::cos(a) * 5, 13 + std::sin(a) * 5);
+            cairo_line_to(cr, 13 + std::cos(a) * 12.5, 13 + std::sin(a) * 12.5);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+            cairo_set_line_width(cr, 1.8);
+            cairo_stroke(cr);
+        }
+        c.circle(13, 13, 1.8);
+        c.fill(Color::hex(0xff4a3a));
+    });
+    l.picture("scene/streak.png", 32, 16, [](Canvas& c, Rng&) {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 16);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+        cairo_set_source(c.cr(), g);
+        cairo_paint(c.cr());
+        cairo_pattern_destroy(g);
+    });
+}
