@@ -1,0 +1,28 @@
+// Where frames go: a desktop window, an off-screen surface, or nowhere. The shell drives it once
+// per frame: poll input, let the Director run the frame (drawing through `renderer()`), then
+// take any screenshot and present.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Renderer;
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    // The painter the Director draws through; null when frames are not drawn.
+    virtual Renderer* renderer() = 0;
+    // Hands pending window and input events to the Director; false once the window was closed.
+    virtual bool pollEvents() = 0;
+    // Shows the finished frame.
+    virtual void present() = 0;
+    // Writes the last drawn frame as PNG (before present).
+    virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
+    // Waits until the next frame is due (real time for a window, no wait otherwise).
+    virtual void waitForNextFrame() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The desktop window: resizable (the design area follows its aspect ratio), the mouse acts as one
+// finger, Escape and Backspace are the back key, and frames are paced to the Director's interval.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backend/DisplayBackend.h"
+
+namespace engine {
+
+class SdlRenderer;
+
+class SdlWindowBackend : public DisplayBackend {
+public:
+    // Opens the window (size in window points); null with a reason in *error without a display.
+    static std::unique_ptr<SdlWindowBackend> create(const std::string& title, int width, int height,
+                                                    std::string* error);
+    ~SdlWindowBackend() override;
+    SdlWindowBackend(const SdlWindowBackend&) = delete;
+    SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+    Renderer* renderer() override;
+    bool pollEvents() override;
+    void present() override;
+    bool saveScreenshot(const std::string& path, std::string* error) override;
+    void waitForNextFrame() override;
+
+    // Handles one SDL event as the window would (tests feed synthetic events); false for a quit.
+    bool handleEvent(const SDL_Event& event);
+    SDL_Window* window() const { return window_; }
+
+private:
+    SdlWindowBackend() = default;
+    void windowResized();
+    void queueMouse(int phase, int x, int y);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> painter_;
+    bool mouseDown_ = false;
+    std::uint64_t nextFrameTicks_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/backend/ShellControl.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<bool> quitRequested{false};
+}
+
+void ShellControl::requestQuit() { quitRequested = true; }
+bool ShellControl::isQuitRequested() { return quitRequested; }
+void ShellControl::clear() { quitRequested = false; }
+
+}  // namespace engine
