@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Reply.h"
+#include "RequestContext.h"
+
+namespace gameserver {
+
+// Login, push token and Facebook binding.
+class AccountEndpoints {
+public:
+    static Reply login(RequestContext& request);
+    static Reply uploadPushToken(RequestContext& request);
+    static Reply bindFacebook(RequestContext& request);
+};
+
+}  // namespace gameserver

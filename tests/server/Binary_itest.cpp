@@ -1,0 +1,138 @@
+// The vexmoor-server program itself: its command line, its first line of output, its shutdown.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TempDirectory.h"
+
+extern char** environ;
+
+namespace {
+
+// A running vexmoor-server with its stdout read through a pipe.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), VEXMOOR_SERVER_BINARY);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fdopen(fds[0], "r");
+    }
+    ~ServerProcess() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_) fclose(out_);
+    }
+
+    // The first line the server prints (empty at end of output).
+    std::string firstLine() {
+        char line[256] = {0};
+        if (!out_ || !fgets(line, sizeof line, out_)) return {};
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+
+    // Sends the signal (if any) and returns the exit code, -1 when it did not exit normally.
+    int finish(int signal = 0) {
+        if (signal != 0) kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    bool exited_ = false;
+};
+
+int portOf(const std::string& line) {
+    const std::string prefix = "listening on 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) return -1;
+    return std::stoi(line.substr(prefix.size()));
+}
+
+unsigned login(int port) {
+    httplib::Client client("127.0.0.1", port);
+    httplib::Result result = client.Post("/user/login/v1.0", "deviceid=device-A&mac=device-A&userid=0&sessionid=",
+                                         "application/x-www-form-urlencoded");
+    if (!result) return 0;
+    size_t at = result->body.find("\"UID\":");
+    return at == std::string::npos ? 0 : static_cast<unsigned>(std::stoul(result->body.substr(at + 6)));
+}
+
+}  // namespace
+
+TEST(ServerBinary, ServesOnAFreePortStopsCleanlyAndKeepsItsDatabase) {
+    TempDirectory dir;
+    unsigned uid = 0;
+    for (int signal : {SIGTERM, SIGINT}) {
+        ServerProcess server({"--db", dir.file("game.db"), "--port", "0"});
+        int port = portOf(server.firstLine());
+        ASSERT_GT(port, 0);
+        unsigned seen = login(port);
+        EXPECT_GT(seen, 0u);
+        if (uid != 0) {
+            EXPECT_EQ(seen, uid);  // the same player after a restart
+        }
+        uid = seen;
+        EXPECT_EQ(server.finish(signal), 0);
+    }
+}
+
+TEST(ServerBinary, ReadsItsConfigurationFile) {
+    TempDirectory dir;
+    std::ofstream(dir.file("server.json")) << R"({"life_seconds": 120})";
+    ServerProcess server({"--db", dir.file("game.db"), "--port", "0", "--config", dir.file("server.json")});
+    int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    httplib::Result result = client.Post("/user/login/v1.0", "deviceid=d", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->body.find("\"SYS_LIFETIME_CONF\":120"), std::string::npos) << result->body;
+    EXPECT_EQ(server.finish(SIGTERM), 0);
+}
+
+TEST(ServerBinary, RefusesBadStartsWithAnExitCode) {
+    TempDirectory dir;
+    std::ofstream(dir.file("bad.json")) << "{ not json";
+    std::ofstream(dir.file("not.db")) << std::string(4096, 'x');
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"--port", "0"}, 2},
+        {{"--db", dir.file("a.db"), "--port", "http"}, 2},
+        {{"--db", dir.file("a.db"), "--port", "0", "--config", dir.file("bad.json")}, 1},
+        {{"--db", dir.file("a.db"), "--port", "0", "--config", dir.file("missing.json")}, 1},
+        {{"--db", dir.file("not.db"), "--port", "0"}, 1},
+        {{"--db", dir.file("no/such/dir/a.db"), "--port", "0"}, 1},
+    };
+    for (const Case& c : cases) {
+        ServerProcess server(c.arguments);
+        EXPECT_EQ(server.firstLine(), "");
+        EXPECT_EQ(server.finish(), c.exitCode) << c.arguments[1];
+    }
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <limits>
+
+#include "SqliteStorage.h"
+#include "StorageError.h"
+#include "TempDirectory.h"
+
+using namespace gameserver;
+
+namespace {
+
+int userVersion(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+    int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return version;
+}
+
+void setUserVersion(const std::string& path, int version) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+class SqliteStorageTest : public ::testing::Test {
+protected:
+    // A bound player with the given Facebook friends.
+    uint32_t player(StorageTransaction& tx, const std::string& device, uint64_t facebookUid,
+                    const std::vector<uint64_t>& friends = {}) {
+        uint32_t uid = tx.createUser(device, device, "US", 1);
+        if (facebookUid != 0) tx.bindFacebook(uid, facebookUid, "", 0, 1);
+        tx.setFacebookFriends(uid, friends);
+        return uid;
+    }
+
+    static std::vector<uint32_t> uids(const std::vector<UserRecord>& users) {
+        std::vector<uint32_t> result;
+        for (const UserRecord& user : users) result.push_back(user.uid);
+        return result;
+    }
+
+    TempDirectory dir_;
+    std::string path_ = dir_.file("game.db");
+};
+
+}  // namespace
+
+TEST_F(SqliteStorageTest, CreatesAVersionedSchemaAndKeepsDataAcrossOpens) {
+    {
+        SqliteStorage storage(path_);
+        auto tx = storage.begin();
+        tx->createUser("device-1", "Ann", "US", 100);
+        tx->commit();
+    }
+    EXPECT_EQ(userVersion(path_), SqliteStorage::kSchemaVersion);
+    SqliteStorage reopened(path_);
+    auto tx = reopened.begin();
+    std::optional<UserRecord> user = tx->userByDevice("device-1");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->nickname, "Ann");
+    EXPECT_EQ(user->characterId, 1u);
+    EXPECT_EQ(user->facebookUid, 0u);
+}
+
+TEST_F(SqliteStorageTest, RefusesADatabaseOfANewerServer) {
+    { SqliteStorage storage(path_); }
+    setUserVersion(path_, SqliteStorage::kSchemaVersion + 1);
+    EXPECT_THROW(SqliteStorage storage(path_), StorageError);
+}
+
+TEST_F(SqliteStorageTest, RefusesAFileThatIsNotADatabase) {
+    FILE* file = fopen(path_.c_str(), "wb");
+    fputs("this is not an SQLite database, just some text that is long enough to be a header.....", file);
+    fclose(file);
+    EXPECT_THROW(SqliteStorage storage(path_), StorageError);
+}
+
+TEST_F(SqliteStorageTest, ATransactionWithoutCommitLeavesNothing) {
+    SqliteStorage storage(path_);
+    {
+        auto tx = storage.begin();
+        tx->createUser("device-1", "Ann", "US", 100);
+    }
+    EXPECT_FALSE(storage.begin()->userByDevice("device-1"));
+}
+
+TEST_F(SqliteStorageTest, StoresSqlLookingTextAsPlainText) {
+    SqliteStorage storage(path_);
+    const std::string nasty = "Robert'); DROP TABLE users;-- \"%_\\";
+    auto tx = storage.begin();
+    uint32_t uid = tx->createUser(nasty, nasty, "' OR 1=1 --", 1);
+    EXPECT_EQ(tx->userById(uid)->nickname, nasty);
+    EXPECT_EQ(tx->userByDevice(nasty)->uid, uid);
+    EXPECT_FALSE(tx->userByDevice("' OR '1'='1"));
+    EXPECT_EQ(tx->userById(uid)->country, "' OR 1=1 --");
+}
+
+TEST_F(SqliteStorageTest, FriendsAreWhoeverEitherSideListed) {
+    SqliteStorage storage(path_);
+    auto tx = storage.begin();
+    uint32_t ann = player(*tx, "ann", 100, {200});        // Ann lists Bob
+    uint32_t bob = player(*tx, "bob", 200);                // Bob joined later and lists nobody
+    uint32_t cid = player(*tx, "cid", 300, {100, 999});    // Cid lists Ann and someone who does not play
+    uint32_t dan = player(*tx, "dan", 0, {100});           // Dan lists Ann but has no Facebook id
+    player(*tx, "eve", 500);                               // Eve knows nobody
+
+    EXPECT_EQ(uids(tx->friendsOf(ann)), (std::vector<uint32_t>{bob, cid}));
+    EXPECT_EQ(uids(tx->friendsOf(bob)), (std::vector<uint32_t>{ann}));
+    EXPECT_EQ(uids(tx->friendsOf(cid)), (std::vector<uint32_t>{ann}));
+    EXPECT_TRUE(tx->friendsOf(dan).empty());
+}
+
+TEST_F(SqliteStorageTest, AFacebookIdBelongsToOnePlayer) {
+    SqliteStorage storage(path_);
+    auto tx = storage.begin();
+    const uint64_t big = std::numeric_limits<uint64_t>::max();
+    uint32_t first = player(*tx, "phone", big);
+    EXPECT_EQ(tx->userByFacebookId(big)->uid, first);
+    uint32_t second = player(*tx, "tablet", big);
+    EXPECT_EQ(tx->userByFacebookId(big)->uid, second);
+    EXPECT_EQ(tx->userById(first)->facebookUid, 0u);
+    EXPECT_EQ(tx->userById(second)->facebookUid, big);
+}
+
+TEST_F(SqliteStorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
+    SqliteStorage storage(path_);
+    auto tx = storage.begin();
+    uint32_t me = player(*tx, "me", 1, {2, 3, 4});
+    uint32_t late = player(*tx, "late", 2);
+    uint32_t early = player(*tx, "early", 3);
+    uint32_t low = player(*tx, "low", 4);
+    uint32_t stranger = player(*tx, "stranger", 5);
+    tx->setBestScore(late, 1001, 500, 20);
+    tx->setBestScore(early, 1001, 500, 10);
+    tx->setBestScore(low, 1001, 100, 5);
+    tx->setBestScore(me, 1001, 900, 30);
+    tx->setBestScore(stranger, 1001, 10000, 1);
+    tx->setBestScore(low, 1002, 999, 1);  // another level
+
+    std::vector<uint32_t> order;
+    for (const ScoreEntry& entry : tx->friendScores(me, 1001)) order.push_back(entry.user.uid);
+    EXPECT_EQ(order, (std::vector<uint32_t>{me, early, late, low}));
+    EXPECT_EQ(tx->bestScore(low, 1002), 999u);
+    EXPECT_FALSE(tx->bestScore(me, 1002));
+}
+
+TEST_F(SqliteStorageTest, LifeMessagesFlowFromRequestToGift) {
+    SqliteStorage storage(path_);
+    auto tx = storage.begin();
+    uint32_t ann = player(*tx, "ann", 1);
+    uint32_t bob = player(*tx, "bob", 2);
+    tx->addLifeRequest(ann, bob, 10);
+    tx->addLifeRequest(ann, bob, 11);  // asking again does not add a second request
+    EXPECT_EQ(uids(tx->lifeRequestsTo(bob)), (std::vector<uint32_t>{ann}));
+    EXPECT_TRUE(tx->removeLifeRequest(ann, bob));
+    EXPECT_FALSE(tx->removeLifeRequest(ann, bob));
+    tx->addLifeGift(bob, ann, 12);
+    tx->addLifeGift(bob, ann, 13);
+    EXPECT_EQ(uids(tx->giversTo(ann)), (std::vector<uint32_t>{bob}));
+    EXPECT_EQ(tx->acceptLifeGifts(bob, ann), 2u);
+    EXPECT_EQ(tx->acceptLifeGifts(bob, ann), 0u);
+    EXPECT_TRUE(tx->giversTo(ann).empty());
+}
