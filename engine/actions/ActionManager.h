@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
+#include "engine/actions/Action.h"
 
 namespace engine {
 
-class Action;
 class Node;
 
 class ActionManager {

@@ -3,11 +3,10 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/RefPtr.h"
+#include "engine/actions/Animation.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
-
-class Animation;
-class SpriteFrame;
 
 class Animate : public ActionInterval {
 public:

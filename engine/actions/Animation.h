@@ -6,10 +6,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
-
-class SpriteFrame;
 
 class Animation : public Ref {
 public:

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "engine/core/RefPtr.h"
+#include "engine/actions/Animation.h"
 
 namespace engine {
-
-class Animation;
 
 class AnimationCache {
 public:

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "engine/core/RefPtr.h"
+#include "engine/io/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
-
-class SpriteFrame;
-class Texture2D;
 
 class SpriteFrameCache {
 public:

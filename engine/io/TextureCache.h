@@ -5,10 +5,9 @@
 #include <string>
 
 #include "engine/core/RefPtr.h"
+#include "engine/io/Texture2D.h"
 
 namespace engine {
-
-class Texture2D;
 
 class TextureCache {
 public:

@@ -17,7 +17,8 @@ public:
     static void setCurrentLanguage(const std::string& code);
     static LanguageType getCurrentLanguageType();
 
-    // Dots per inch of the screen; 160 unless set.
+    // Dots per inch of the screen; 160 unless set (0 is allowed: the simulator uses it to aim
+    // exactly at the touch point; a negative value restores 160).
     static int getDPI();
     static void setDPI(int dpi);
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -23,7 +24,6 @@ class ActionManager;
 class EngineEvents;
 class KeypadDispatcher;
 class Renderer;
-class Scene;
 class Scheduler;
 
 class Director {

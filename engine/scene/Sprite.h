@@ -9,11 +9,10 @@
 #include "engine/core/Rect.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/io/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
-
-class SpriteFrame;
-class Texture2D;
 
 class Sprite : public Node {
 public:

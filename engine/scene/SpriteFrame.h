@@ -9,10 +9,9 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
+#include "engine/io/Texture2D.h"
 
 namespace engine {
-
-class Texture2D;
 
 class SpriteFrame : public Ref {
 public:

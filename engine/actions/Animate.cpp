@@ -1,0 +1,58 @@
+#include "engine/actions/Animate.h"
+
+#include <cmath>
+
+#include "engine/actions/Animation.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace engine {
+
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>([&](Animate& a) { return a.initWithAnimation(animation); });
+}
+
+bool Animate::initWithAnimation(Animation* animation) {
+    if (!animation || animation->getFrames().empty()) return false;
+    animation_ = animation;
+    float loops = static_cast<float>(animation->getLoops() == 0 ? 1 : animation->getLoops());
+    return ActionInterval::initWithDuration(animation->getDuration() * loops);
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    lastIndex_ = -1;
+    originalFrame_ = nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame())
+        originalFrame_ = sprite->displayFrame();
+}
+
+void Animate::stop() {
+    if (auto* sprite = dynamic_cast<Sprite*>(target_); sprite && originalFrame_)
+        sprite->setDisplayFrame(originalFrame_.get());
+    originalFrame_ = nullptr;
+    ActionInterval::stop();
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (!sprite) return;
+    const auto& frames = animation_->getFrames();
+    int count = static_cast<int>(frames.size());
+    unsigned loops = animation_->getLoops() == 0 ? 1 : animation_->getLoops();
+    int index;
+    if (t >= 1) {
+        index = count - 1;
+    } else {
+        // Frame slots across all loops; the epsilon keeps a frame boundary from landing one slot
+        // short through float rounding.
+        double slot = std::floor(static_cast<double>(t) * count * loops + 1e-6);
+        index = static_cast<int>(std::fmod(slot, count));
+    }
+    if (index != lastIndex_) {
+        sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());
+        lastIndex_ = index;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/actions/FadeTo.h"
+
+#include <cmath>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    return createAutoreleased<FadeTo>([&](FadeTo& a) { return a.initWithDuration(duration, opacity); });
+}
+
+bool FadeTo::initWithDuration(float duration, std::uint8_t opacity) {
+    to_ = opacity;
+    return ActionInterval::initWithDuration(duration);
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    from_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (!target_) return;
+    float v = from_ + (static_cast<float>(to_) - from_) * t;
+    target_->setOpacity(static_cast<std::uint8_t>(std::lround(v)));
+}
+
+}  // namespace engine

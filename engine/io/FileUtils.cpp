@@ -1,0 +1,229 @@
+#include "engine/io/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/runtime/MessageBox.h"
+
+namespace engine {
+
+namespace {
+std::string withSlash(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + "/";
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withSlash(xdg) + "vexmoor/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withSlash(home) + ".local/share/vexmoor/";
+    return "/tmp/vexmoor/";
+}
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return "";
+    return path.substr(0, slash);
+}
+
+// Writes all bytes, retrying short writes and interruptions.
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+FileUtils::FileUtils() { reset(); }
+
+void FileUtils::reset() {
+    resourceRoot_.clear();
+    searchPaths_ = {""};
+    resourceDirectory_.clear();
+    writablePath_.clear();
+    popupNotify_ = true;
+    interruptWrites_ = false;
+    purgeCachedEntries();
+}
+
+void FileUtils::setResourceRoot(const std::string& directory) {
+    resourceRoot_ = withSlash(directory);
+    purgeCachedEntries();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+    if (searchPaths_.empty()) searchPaths_.push_back("");
+    purgeCachedEntries();
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(path);
+    purgeCachedEntries();
+}
+
+void FileUtils::setResourceDirectory(const std::string& directory) {
+    resourceDirectory_ = directory;
+    purgeCachedEntries();
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    fullPathCache_.clear();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
+    if (fileName.empty()) return "";
+    if (isAbsolutePath(fileName)) return isRegularFile(fileName) ? fileName : "";
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto it = fullPathCache_.find(fileName);
+        if (it != fullPathCache_.end()) return it->second;
+    }
+    std::string found;
+    for (const std::string& searchPath : searchPaths_) {
+        std::string base = isAbsolutePath(searchPath) ? withSlash(searchPath) : resourceRoot_ + withSlash(searchPath);
+        std::vector<std::string> candidates;
+        if (!resourceDirectory_.empty()) candidates.push_back(base + withSlash(resourceDirectory_) + fileName);
+        candidates.push_back(base + fileName);
+        for (const std::string& candidate : candidates) {
+            if (isRegularFile(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+        if (!found.empty()) break;
+    }
+    // Only hits are remembered: a file may appear later (downloads, generated content).
+    if (!found.empty()) {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        fullPathCache_[fileName] = found;
+    }
+    return found;
+}
+
+bool FileUtils::isFileExist(const std::string& fileName) const { return !fullPathForFilename(fileName).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void FileUtils::reportMissing(const std::string& fileName) const {
+    if (popupNotify_) MessageBox::show("File not found", "Get data from file(" + fileName + ") failed!");
+}
+
+std::string FileUtils::getStringFromFile(const std::string& fileName) const {
+    std::vector<std::uint8_t> data = getDataFromFile(fileName);
+    return std::string(data.begin(), data.end());
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& fileName) const {
+    std::string path = fullPathForFilename(fileName);
+    if (path.empty()) {
+        reportMissing(fileName);
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reportMissing(fileName);
+        return {};
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileUtils::writeStringToFile(const std::string& contents, const std::string& path) const {
+    return writeBytes(contents.data(), contents.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<std::uint8_t>& data, const std::string& path) const {
+    return writeBytes(reinterpret_cast<const char*>(data.data()), data.size(), path);
+}
+
+bool FileUtils::writeBytes(const char* data, std::size_t size, const std::string& relativeOrFull) const {
+    if (relativeOrFull.empty()) return false;
+    std::string path = isAbsolutePath(relativeOrFull) ? relativeOrFull : getWritablePath() + relativeOrFull;
+    std::string dir = parentOf(path);
+    if (!dir.empty() && !isDirectoryExist(dir) && !createDirectory(dir)) return false;
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (interruptWrites_) {
+        // As if the process died half way: a partial temporary file, the real one untouched.
+        writeAll(fd, data, size / 2);
+        ::close(fd);
+        return false;
+    }
+    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself is made durable by syncing the directory.
+    if (!dir.empty()) {
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::string full = isAbsolutePath(path) ? path : getWritablePath() + path;
+    return ::unlink(full.c_str()) == 0;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::string current;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        current = path.substr(0, pos);
+        if (current.empty() || isDirectoryExist(current)) continue;
+        if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return isDirectoryExist(path);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    if (!isDirectoryExist(path)) createDirectory(path.substr(0, path.size() - 1));
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withSlash(directory);
+    if (!writablePath_.empty() && !isDirectoryExist(writablePath_))
+        createDirectory(writablePath_.substr(0, writablePath_.size() - 1));
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/scene/SpriteFrame.h"
+
+#include "engine/io/Texture2D.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
+    return create(texture, rect, false, Vec2::ZERO, rect.size);
+}
+
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                 const Size& originalSize) {
+    return createAutoreleased<SpriteFrame>(
+        [&](SpriteFrame& f) { return f.init(texture, rect, rotated, offset, originalSize); });
+}
+
+bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                       const Size& originalSize) {
+    texture_ = texture;
+    rect_ = rect;
+    rotated_ = rotated;
+    offset_ = offset;
+    originalSize_ = originalSize;
+    return true;
+}
+
+}  // namespace engine
