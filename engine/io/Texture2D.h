@@ -15,12 +15,18 @@ class Texture2D : public Ref {
 public:
     // Decodes an image file (by full path) with SDL2_image; null when it cannot be read.
     static Texture2D* createWithImageFile(const std::string& fullPath);
+    // Decodes an encoded image (PNG, JPEG...) held in memory; null when it cannot be decoded.
+    static Texture2D* createWithImageData(const std::vector<std::uint8_t>& encoded);
     // Null when the pixel count does not match width x height x 4 or a side is not positive.
     static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     Texture2D();
     bool initWithImageFile(const std::string& fullPath);
+    bool initWithImageData(const std::vector<std::uint8_t>& encoded);
     bool initWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // Writes the pixels as a PNG file, replacing it atomically (temporary file, then rename);
+    // false on failure, the old file left as it was.
+    bool saveToFile(const std::string& path) const;
     // Replaces the pixels (and size) and bumps the version.
     bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
 

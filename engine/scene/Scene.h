@@ -9,6 +9,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // True for scenes that only lead over to another one (the dialog queue waits for them).
+    virtual bool isTransition() const { return false; }
 };
 
 }  // namespace engine
