@@ -79,7 +79,6 @@ private:
     static int64_t countdownStart();
     static void storeCountdownStart(int64_t seconds);
 
-    bool isLoggingIn = false;
     bool isPlayingGame = false;
     double loginProgress = 0;
     std::vector<BKDataCharacter> characters;
