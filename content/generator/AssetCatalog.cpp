@@ -2,6 +2,8 @@
 
 #include "BarrierArt.h"
 #include "CharacterArt.h"
+#include "EffectArt.h"
+#include "EnemyArt.h"
 #include "WeaponArt.h"
 #include "SceneArt.h"
 #include "TerrainArt.h"
@@ -13,5 +15,7 @@ AssetList AssetCatalog::build() {
     SceneArt::registerAll(list);
     WeaponArt::registerAll(list);
     CharacterArt::registerAll(list);
+    EnemyArt::registerAll(list);
+    EffectArt::registerAll(list);
     return list;
 }
