@@ -47,7 +47,8 @@ GameHttpServer::~GameHttpServer() { stop(); }
 void GameHttpServer::installRoutes() {
     httplib::Server& server = *server_;
     server.set_payload_max_length(kMaxBodyBytes);
-    server.set_keep_alive_timeout(2);
+    // Short, because stopping waits for idle keep-alive connections to time out.
+    server.set_keep_alive_timeout(1);
 
     // The body is read through a content reader: httplib's own form parsing refuses form bodies
     // above 8 KiB, and the game's bodies can be 100 KiB.
@@ -125,12 +126,10 @@ int GameHttpServer::start(const std::string& host, int port) {
 void GameHttpServer::stop() {
     if (!thread_.joinable()) return;
     stopping_ = true;
-    // The serving thread may not have entered its accept loop yet, in which case a single stop()
-    // would be lost; repeat until the thread is really done.
-    while (!finished_) {
-        server_->stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // httplib ignores stop() until its accept loop runs, and must not be stopped twice; so wait
+    // for the loop to start (it does so right after start()) and then stop it once.
+    while (!finished_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!finished_) server_->stop();
     thread_.join();
 }
 

@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -313,4 +314,35 @@ TEST_F(ProtocolTest, ListsShowEveryAskerAndGiverOnce) {
     EXPECT_EQ(call(bob, "/friend/givelife/list/v1.0").json["FRIENDS"].size(), 1u);
     EXPECT_EQ(call(cid, "/friend/givelife/accept/v1.0", "fuids=[" + std::to_string(ann.uid) + "]").json["SUCCESS"].asUInt(),
               1u);
+}
+
+TEST_F(ProtocolTest, PlayersPlayAtTheSameTime) {
+    const int kPlayers = 8;
+    std::vector<Player> players;
+    for (int i = 0; i < kPlayers; ++i) players.push_back(facebookPlayer("device" + std::to_string(i), 100 + i, "[100]"));
+    std::vector<std::thread> threads;
+    std::atomic<int> successes{0};
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", port_);
+            for (int round = 1; round <= 5; ++round) {
+                std::string body = "lv=1001&score=" + std::to_string(i * 10 + round) + ".000000&" + common(players[i]);
+                httplib::Result result = client.Post("/ranking/upload/levelscore/v1.0", body, "application/x-www-form-urlencoded");
+                if (result && result->status == 200) ++successes;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(successes, kPlayers * 5);
+    Answer answer = ranking(players[0], 1001, 0);
+    ASSERT_EQ(answer.json["RANK100"].size(), static_cast<unsigned>(kPlayers));
+    EXPECT_EQ(answer.json["RANK100"][0]["COINSGEMS"].asUInt(), (kPlayers - 1) * 10u + 5u);
+}
+
+TEST_F(ProtocolTest, StopsWhileAClientKeepsItsConnectionOpen) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_keep_alive(true);
+    ASSERT_TRUE(client.Post("/user/login/v1.0", "deviceid=d", "application/x-www-form-urlencoded"));
+    stopServer();
+    EXPECT_FALSE(client.Post("/user/login/v1.0", "deviceid=d", "application/x-www-form-urlencoded"));
 }
