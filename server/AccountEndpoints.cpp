@@ -16,7 +16,9 @@ const size_t kMaxPushTokenBytes = 1024;
 const size_t kMaxAccessTokenBytes = 4096;
 const char* const kDefaultNickname = "Player";
 
-Reply badRequest(const RequestFields& fields) { return Reply::failure(ReplyStatus::BadRequest, 400, fields.error()); }
+Reply badRequest(const RequestFields& fields) {
+    return Reply::failure(ReplyStatus::BadRequest, 400, fields.error());
+}
 
 Json::Value versionBlock(const ServerConfig& config, const std::string& clientVersion) {
     VersionNumber client(clientVersion);
@@ -57,7 +59,8 @@ Reply AccountEndpoints::login(RequestContext& request) {
 
     std::string token = SessionToken::generate();
     if (token.empty()) return Reply::failure(ReplyStatus::InternalError, 500, "no random source");
-    request.store.setSession(user->uid, {SessionToken::digest(token), request.now + request.config.sessionSeconds});
+    request.store.setSession(user->uid,
+                             {SessionToken::digest(token), request.now + request.config.sessionSeconds});
 
     Reply reply = Reply::ok();
     reply.body["SESSION_ID"] = token;

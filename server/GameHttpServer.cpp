@@ -27,11 +27,16 @@ std::string loggablePath(const std::string& path) {
 
 std::string messageForStatus(int status) {
     switch (status) {
-        case 404: return "unknown path";
-        case 405: return "method not allowed";
-        case 413: return "request too large";
-        case 500: return "internal error";
-        default: return "bad request";
+        case 404:
+            return "unknown path";
+        case 405:
+            return "method not allowed";
+        case 413:
+            return "request too large";
+        case 500:
+            return "internal error";
+        default:
+            return "bad request";
     }
 }
 
@@ -42,7 +47,9 @@ GameHttpServer::GameHttpServer(GameService& service, std::ostream* log)
     installRoutes();
 }
 
-GameHttpServer::~GameHttpServer() { stop(); }
+GameHttpServer::~GameHttpServer() {
+    stop();
+}
 
 void GameHttpServer::installRoutes() {
     httplib::Server& server = *server_;
@@ -83,12 +90,14 @@ void GameHttpServer::installRoutes() {
     // game's answer format.
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (!response.body.empty()) return;
-        Reply reply = Reply::failure(ReplyStatus::BadRequest, response.status, messageForStatus(response.status));
+        Reply reply =
+            Reply::failure(ReplyStatus::BadRequest, response.status, messageForStatus(response.status));
         response.set_content(reply.text(), kJson);
     });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        respond(response, Reply::failure(ReplyStatus::InternalError, 500, "internal error"));
-    });
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            respond(response, Reply::failure(ReplyStatus::InternalError, 500, "internal error"));
+        });
     server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         logLine(request.method, request.path, response.status, tLogNote);
         tLogNote.clear();

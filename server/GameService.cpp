@@ -46,7 +46,9 @@ const GameService::Endpoint* GameService::find(const std::string& path) const {
     return nullptr;
 }
 
-bool GameService::knowsPath(const std::string& path) const { return find(path) != nullptr; }
+bool GameService::knowsPath(const std::string& path) const {
+    return find(path) != nullptr;
+}
 
 uint32_t GameService::sessionPlayer(RequestFields& fields, StorageTransaction& store, int64_t now) const {
     uint64_t uid = fields.requiredUnsigned("userid", std::numeric_limits<uint32_t>::max());

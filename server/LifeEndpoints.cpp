@@ -10,7 +10,9 @@ namespace gameserver {
 
 namespace {
 
-Reply badRequest(const RequestFields& fields) { return Reply::failure(ReplyStatus::BadRequest, 400, fields.error()); }
+Reply badRequest(const RequestFields& fields) {
+    return Reply::failure(ReplyStatus::BadRequest, 400, fields.error());
+}
 
 // Game user ids from a list, each once, in the order given; ids that cannot be a player are dropped.
 std::vector<uint32_t> playerIds(const std::vector<uint64_t>& ids) {
@@ -34,7 +36,8 @@ Reply LifeEndpoints::askLife(RequestContext& request) {
         return Reply::failure(ReplyStatus::NotAllowed, 403, "not bound to facebook");
     }
     std::map<uint64_t, uint32_t> friendByFacebookId;
-    for (const UserRecord& user : request.store.friendsOf(request.uid)) friendByFacebookId[user.facebookUid] = user.uid;
+    for (const UserRecord& user : request.store.friendsOf(request.uid))
+        friendByFacebookId[user.facebookUid] = user.uid;
 
     // Facebook also delivers the request to friends who do not play; only players get a message here.
     unsigned asked = 0;

@@ -10,7 +10,9 @@ namespace {
 
 const uint64_t kMaxLevelNumber = 99999;
 
-Reply badRequest(const RequestFields& fields) { return Reply::failure(ReplyStatus::BadRequest, 400, fields.error()); }
+Reply badRequest(const RequestFields& fields) {
+    return Reply::failure(ReplyStatus::BadRequest, 400, fields.error());
+}
 
 uint32_t readLevel(RequestFields& fields) {
     uint64_t lv = fields.requiredUnsigned("lv", kMaxLevelNumber);
@@ -29,7 +31,9 @@ Json::Value place(const std::vector<ScoreEntry>& entries, size_t place) {
 
 }  // namespace
 
-bool RankingEndpoints::isLevelNumber(uint64_t lv) { return lv / 1000 >= 1 && lv % 1000 >= 1 && lv <= kMaxLevelNumber; }
+bool RankingEndpoints::isLevelNumber(uint64_t lv) {
+    return lv / 1000 >= 1 && lv % 1000 >= 1 && lv <= kMaxLevelNumber;
+}
 
 Reply RankingEndpoints::levelRanking(RequestContext& request) {
     RequestFields& fields = request.fields;

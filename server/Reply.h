@@ -8,7 +8,7 @@ namespace gameserver {
 
 // The "RESULT"."STATUS" values this server sends. The game treats everything but Ok as failure.
 enum class ReplyStatus : unsigned {
-    BadRequest = 0,      // unknown path, malformed body, a missing or invalid field
+    BadRequest = 0,  // unknown path, malformed body, a missing or invalid field
     Ok = 1,
     SessionRefused = 2,  // no session, a stale one, or one of another player
     NotAllowed = 3,      // a valid request the player may not make now

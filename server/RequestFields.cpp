@@ -26,7 +26,11 @@ bool isPrintableAscii(std::string_view text) {
 size_t utf8Sequence(std::string_view text, size_t i, uint32_t& codePoint) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xe  ? 3
+                    : (lead >> 3) == 0x1e ? 4
+                                          : 0;
     if (length == 0 || i + length > text.size()) return 0;
     codePoint = length == 1 ? lead : lead & (0x7f >> length);
     for (size_t k = 1; k < length; ++k) {
@@ -67,7 +71,8 @@ std::optional<std::vector<uint64_t>> RequestFields::parseIdList(std::string_view
         start = end + 1;
         // The game writes a friend whose id it does not know as an empty entry; it names nobody.
         if (item.empty()) continue;
-        if (item.size() >= 2 && item.front() == '"' && item.back() == '"') item = item.substr(1, item.size() - 2);
+        if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+            item = item.substr(1, item.size() - 2);
         std::optional<uint64_t> id = parseUnsigned(item);
         if (!id || *id == 0) return std::nullopt;
         if (ids.size() == kMaxListLength) return std::nullopt;

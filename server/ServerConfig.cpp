@@ -87,7 +87,8 @@ std::optional<ServerConfig> ServerConfig::parse(const std::string& text, std::st
     uint64_t lifeSeconds = config.lifeSeconds, pageSize = config.rankingPageSize;
     uint64_t sessionSeconds = static_cast<uint64_t>(config.sessionSeconds);
     ObjectReader top(root, "", error);
-    if (!top.checkKeys({"life_seconds", "ranking_page_size", "session_seconds", "app_version", "chartboost"}) ||
+    if (!top.checkKeys(
+            {"life_seconds", "ranking_page_size", "session_seconds", "app_version", "chartboost"}) ||
         !top.readUnsigned("life_seconds", 1, u32, lifeSeconds) ||
         !top.readUnsigned("ranking_page_size", 1, 100, pageSize) ||
         !top.readUnsigned("session_seconds", 60, 10ull * 365 * 24 * 3600, sessionSeconds)) {
@@ -101,7 +102,8 @@ std::optional<ServerConfig> ServerConfig::parse(const std::string& text, std::st
         uint64_t deviceType = config.deviceType;
         ObjectReader version(root["app_version"], "app_version.", error);
         if (!version.checkKeys({"latest", "minimum", "download_url", "device_type"}) ||
-            !version.readText("latest", config.latestVersion) || !version.readText("minimum", config.minimumVersion) ||
+            !version.readText("latest", config.latestVersion) ||
+            !version.readText("minimum", config.minimumVersion) ||
             !version.readText("download_url", config.downloadUrl) ||
             !version.readUnsigned("device_type", 0, u32, deviceType)) {
             return std::nullopt;

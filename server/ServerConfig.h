@@ -9,11 +9,11 @@ namespace gameserver {
 // What the server tells every client at login, and a few limits of its own. Read from a JSON
 // file (see README.md); every key is optional and takes the default below when absent.
 struct ServerConfig {
-    uint32_t lifeSeconds = 600;               // "SYS_LIFETIME_CONF": seconds per regained life
-    uint32_t chartboostSwitches = 1;          // "SYS_CHARTBOOST_CONF"."STAND_ALONE_NUM"
-    double chartboostFrozenSwitches = 1.0;    // "SYS_CHARTBOOST_CONF"."STAND_ALONE_TIME"
-    std::string latestVersion;                // newest application version; empty: never offer one
-    std::string minimumVersion;               // older clients must update; empty: never forced
+    uint32_t lifeSeconds = 600;             // "SYS_LIFETIME_CONF": seconds per regained life
+    uint32_t chartboostSwitches = 1;        // "SYS_CHARTBOOST_CONF"."STAND_ALONE_NUM"
+    double chartboostFrozenSwitches = 1.0;  // "SYS_CHARTBOOST_CONF"."STAND_ALONE_TIME"
+    std::string latestVersion;              // newest application version; empty: never offer one
+    std::string minimumVersion;             // older clients must update; empty: never forced
     std::string downloadUrl;
     uint32_t deviceType = 2;
     uint32_t rankingPageSize = 20;

@@ -10,7 +10,8 @@ const char* ServerOptions::usage() {
            "  --config FILE  JSON settings (life period, application version); defaults when absent\n";
 }
 
-std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
     ServerOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];

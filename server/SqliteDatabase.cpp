@@ -19,7 +19,9 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     sqlite3_busy_timeout(db_, 5000);
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(db_);
+}
 
 void SqliteDatabase::exec(const char* sql) {
     char* error = nullptr;
@@ -30,8 +32,12 @@ void SqliteDatabase::exec(const char* sql) {
     }
 }
 
-int64_t SqliteDatabase::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t SqliteDatabase::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-int SqliteDatabase::changes() const { return sqlite3_changes(db_); }
+int SqliteDatabase::changes() const {
+    return sqlite3_changes(db_);
+}
 
 }  // namespace gameserver

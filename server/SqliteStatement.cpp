@@ -10,7 +10,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
     check(sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr), "prepare");
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
 SqliteStatement& SqliteStatement::bind(int index, int64_t value) {
     check(sqlite3_bind_int64(stmt_, index, value), "bind");
@@ -46,9 +48,13 @@ void SqliteStatement::run() {
     }
 }
 
-int64_t SqliteStatement::columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t SqliteStatement::columnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double SqliteStatement::columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double SqliteStatement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string SqliteStatement::columnText(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);

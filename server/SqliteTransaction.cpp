@@ -11,16 +11,20 @@ namespace {
 
 // Friends of ?1: bound players whose Facebook id ?1 listed, or who listed ?1's Facebook id. Both
 // sides must be bound, so the relation is symmetric and ends when a binding moves elsewhere.
-#define FRIENDS_OF_1                                                                             \
-    "SELECT f.uid FROM users f WHERE f.uid != ?1 AND f.facebook_uid IS NOT NULL"                 \
+#define FRIENDS_OF_1                                                                               \
+    "SELECT f.uid FROM users f WHERE f.uid != ?1 AND f.facebook_uid IS NOT NULL"                   \
     " AND EXISTS (SELECT 1 FROM users me WHERE me.uid = ?1 AND me.facebook_uid IS NOT NULL) AND (" \
-    " f.facebook_uid IN (SELECT friend_facebook_uid FROM facebook_friends WHERE uid = ?1)"       \
-    " OR EXISTS (SELECT 1 FROM facebook_friends l JOIN users me ON me.uid = ?1"                  \
+    " f.facebook_uid IN (SELECT friend_facebook_uid FROM facebook_friends WHERE uid = ?1)"         \
+    " OR EXISTS (SELECT 1 FROM facebook_friends l JOIN users me ON me.uid = ?1"                    \
     "            WHERE l.uid = f.uid AND l.friend_facebook_uid = me.facebook_uid))"
 
-int64_t storedFacebookId(uint64_t id) { return static_cast<int64_t>(id); }
+int64_t storedFacebookId(uint64_t id) {
+    return static_cast<int64_t>(id);
+}
 
-uint64_t facebookIdFromStore(int64_t value) { return static_cast<uint64_t>(value); }
+uint64_t facebookIdFromStore(int64_t value) {
+    return static_cast<uint64_t>(value);
+}
 
 UserRecord readUser(const SqliteStatement& row, int first = 0) {
     UserRecord user;
@@ -113,9 +117,10 @@ std::optional<SessionRecord> SqliteTransaction::session(uint32_t uid) {
 
 void SqliteTransaction::setPushToken(uint32_t uid, const std::string& token, const std::string& deviceId,
                                      int64_t now) {
-    SqliteStatement upsert(db_.handle(),
-                           "INSERT INTO push_tokens (uid, token, device_id, updated_at) VALUES (?1, ?2, ?3, ?4)"
-                           " ON CONFLICT(uid) DO UPDATE SET token = ?2, device_id = ?3, updated_at = ?4");
+    SqliteStatement upsert(
+        db_.handle(),
+        "INSERT INTO push_tokens (uid, token, device_id, updated_at) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT(uid) DO UPDATE SET token = ?2, device_id = ?3, updated_at = ?4");
     upsert.bind(1, static_cast<int64_t>(uid)).bind(2, token).bind(3, deviceId).bind(4, now).run();
 }
 
@@ -142,15 +147,16 @@ void SqliteTransaction::setFacebookFriends(uint32_t uid, const std::vector<uint6
     SqliteStatement clear(db_.handle(), "DELETE FROM facebook_friends WHERE uid = ?1");
     clear.bind(1, static_cast<int64_t>(uid)).run();
     for (uint64_t id : friendFacebookUids) {
-        SqliteStatement insert(db_.handle(),
-                               "INSERT OR IGNORE INTO facebook_friends (uid, friend_facebook_uid) VALUES (?1, ?2)");
+        SqliteStatement insert(
+            db_.handle(),
+            "INSERT OR IGNORE INTO facebook_friends (uid, friend_facebook_uid) VALUES (?1, ?2)");
         insert.bind(1, static_cast<int64_t>(uid)).bind(2, storedFacebookId(id)).run();
     }
 }
 
 std::vector<UserRecord> SqliteTransaction::friendsOf(uint32_t uid) {
-    SqliteStatement query(db_.handle(),
-                          "SELECT " USER_COLUMNS " FROM users u WHERE u.uid IN (" FRIENDS_OF_1 ") ORDER BY u.uid");
+    SqliteStatement query(db_.handle(), "SELECT " USER_COLUMNS " FROM users u WHERE u.uid IN (" FRIENDS_OF_1
+                                        ") ORDER BY u.uid");
     query.bind(1, static_cast<int64_t>(uid));
     return users(query);
 }
@@ -174,11 +180,12 @@ void SqliteTransaction::setBestScore(uint32_t uid, uint32_t level, uint32_t scor
 }
 
 std::vector<ScoreEntry> SqliteTransaction::friendScores(uint32_t uid, uint32_t level) {
-    SqliteStatement query(db_.handle(),
-                          "SELECT " USER_COLUMNS ", s.score, s.achieved_at FROM scores s"
-                          " JOIN users u ON u.uid = s.uid"
-                          " WHERE s.level = ?2 AND (s.uid = ?1 OR s.uid IN (" FRIENDS_OF_1 "))"
-                          " ORDER BY s.score DESC, s.achieved_at ASC, s.uid ASC");
+    SqliteStatement query(db_.handle(), "SELECT " USER_COLUMNS
+                                        ", s.score, s.achieved_at FROM scores s"
+                                        " JOIN users u ON u.uid = s.uid"
+                                        " WHERE s.level = ?2 AND (s.uid = ?1 OR s.uid IN (" FRIENDS_OF_1
+                                        "))"
+                                        " ORDER BY s.score DESC, s.achieved_at ASC, s.uid ASC");
     query.bind(1, static_cast<int64_t>(uid)).bind(2, static_cast<int64_t>(level));
     std::vector<ScoreEntry> result;
     while (query.step()) {
@@ -205,22 +212,23 @@ bool SqliteTransaction::removeLifeRequest(uint32_t fromUid, uint32_t toUid) {
 }
 
 std::vector<UserRecord> SqliteTransaction::lifeRequestsTo(uint32_t uid) {
-    SqliteStatement query(db_.handle(),
-                          "SELECT " USER_COLUMNS " FROM life_requests r JOIN users u ON u.uid = r.from_uid"
-                          " WHERE r.to_uid = ?1 ORDER BY r.asked_at, r.from_uid");
+    SqliteStatement query(db_.handle(), "SELECT " USER_COLUMNS
+                                        " FROM life_requests r JOIN users u ON u.uid = r.from_uid"
+                                        " WHERE r.to_uid = ?1 ORDER BY r.asked_at, r.from_uid");
     query.bind(1, static_cast<int64_t>(uid));
     return users(query);
 }
 
 void SqliteTransaction::addLifeGift(uint32_t fromUid, uint32_t toUid, int64_t now) {
-    SqliteStatement insert(db_.handle(), "INSERT INTO life_gifts (to_uid, from_uid, given_at) VALUES (?1, ?2, ?3)");
+    SqliteStatement insert(db_.handle(),
+                           "INSERT INTO life_gifts (to_uid, from_uid, given_at) VALUES (?1, ?2, ?3)");
     insert.bind(1, static_cast<int64_t>(toUid)).bind(2, static_cast<int64_t>(fromUid)).bind(3, now).run();
 }
 
 std::vector<UserRecord> SqliteTransaction::giversTo(uint32_t uid) {
-    SqliteStatement query(db_.handle(),
-                          "SELECT " USER_COLUMNS " FROM life_gifts g JOIN users u ON u.uid = g.from_uid"
-                          " WHERE g.to_uid = ?1 GROUP BY u.uid ORDER BY MIN(g.id)");
+    SqliteStatement query(db_.handle(), "SELECT " USER_COLUMNS
+                                        " FROM life_gifts g JOIN users u ON u.uid = g.from_uid"
+                                        " WHERE g.to_uid = ?1 GROUP BY u.uid ORDER BY MIN(g.id)");
     query.bind(1, static_cast<int64_t>(uid));
     return users(query);
 }

@@ -25,7 +25,8 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     std::string error;
-    std::optional<ServerOptions> options = ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    std::optional<ServerOptions> options =
+        ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << "vexmoor-server: " << error << '\n' << ServerOptions::usage();
         return 2;

@@ -15,7 +15,8 @@ TEST_F(BadInputTest, MissingOrMistypedFieldsAreRefused) {
         {"/user/iospush/create/v1.0", "token=a%0Ab", "invalid field: token"},
         {"/friend/bind/facebook/v1.0", "accesstoken=t&fbuids=[]", "missing field: facebookuid"},
         {"/friend/bind/facebook/v1.0", "facebookuid=0&accesstoken=t&fbuids=[]", "invalid field: facebookuid"},
-        {"/friend/bind/facebook/v1.0", "facebookuid=abc&accesstoken=t&fbuids=[]", "invalid field: facebookuid"},
+        {"/friend/bind/facebook/v1.0", "facebookuid=abc&accesstoken=t&fbuids=[]",
+         "invalid field: facebookuid"},
         {"/friend/bind/facebook/v1.0", "facebookuid=1&fbuids=[]", "missing field: accesstoken"},
         {"/friend/bind/facebook/v1.0", "facebookuid=1&accesstoken=t", "missing field: fbuids"},
         {"/friend/bind/facebook/v1.0", "facebookuid=1&accesstoken=t&fbuids={}", "invalid field: fbuids"},
@@ -116,7 +117,8 @@ TEST_F(BadInputTest, SqlLookingValuesAreStoredAsPlainText) {
     ASSERT_EQ(answer.status(), 1u);
     EXPECT_EQ(answer.json["USER_GAMEINFO"]["NICKNAME"].asString(), nickname);
     EXPECT_EQ(storage_->begin()->userByDevice("device-';--")->nickname, nickname);
-    EXPECT_EQ(loginAnswer("device-%27%3B--").json["USER_GAMEINFO"]["UID"], answer.json["USER_GAMEINFO"]["UID"]);
+    EXPECT_EQ(loginAnswer("device-%27%3B--").json["USER_GAMEINFO"]["UID"],
+              answer.json["USER_GAMEINFO"]["UID"]);
     // A device id that would match every row if it were pasted into SQL is just a new device.
     EXPECT_EQ(loginAnswer("%27OR%271%27%3D%271").json["USER_GAMEINFO"]["UID"].asUInt(),
               answer.json["USER_GAMEINFO"]["UID"].asUInt() + 1);

@@ -75,8 +75,9 @@ int portOf(const std::string& line) {
 
 unsigned login(int port) {
     httplib::Client client("127.0.0.1", port);
-    httplib::Result result = client.Post("/user/login/v1.0", "deviceid=device-A&mac=device-A&userid=0&sessionid=",
-                                         "application/x-www-form-urlencoded");
+    httplib::Result result = client.Post(
+        "/user/login/v1.0",
+        "deviceid=device-A&mac=device-A&userid=0&sessionid=", "application/x-www-form-urlencoded");
     if (!result) return 0;
     size_t at = result->body.find("\"UID\":");
     return at == std::string::npos ? 0 : static_cast<unsigned>(std::stoul(result->body.substr(at + 6)));
@@ -108,7 +109,8 @@ TEST(ServerBinary, ReadsItsConfigurationFile) {
     int port = portOf(server.firstLine());
     ASSERT_GT(port, 0);
     httplib::Client client("127.0.0.1", port);
-    httplib::Result result = client.Post("/user/login/v1.0", "deviceid=d", "application/x-www-form-urlencoded");
+    httplib::Result result =
+        client.Post("/user/login/v1.0", "deviceid=d", "application/x-www-form-urlencoded");
     ASSERT_TRUE(result);
     EXPECT_NE(result->body.find("\"SYS_LIFETIME_CONF\":120"), std::string::npos) << result->body;
     EXPECT_EQ(server.finish(SIGTERM), 0);

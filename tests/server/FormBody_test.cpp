@@ -5,7 +5,8 @@
 using gameserver::FormBody;
 
 TEST(FormBody, DecodesFieldsAsTheGameEncodesThem) {
-    std::optional<FormBody> form = FormBody::parse("version=1.0%20beta&nickname=Ann+Lee&lang=en&sessionid=&flag&x=%5B1%2C2%5D");
+    std::optional<FormBody> form =
+        FormBody::parse("version=1.0%20beta&nickname=Ann+Lee&lang=en&sessionid=&flag&x=%5B1%2C2%5D");
     ASSERT_TRUE(form);
     EXPECT_EQ(*form->find("version"), "1.0 beta");
     EXPECT_EQ(*form->find("nickname"), "Ann Lee");

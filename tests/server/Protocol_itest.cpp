@@ -7,9 +7,9 @@
 namespace {
 
 const char* const kSessionPaths[] = {
-    "/user/iospush/create/v1.0",    "/friend/bind/facebook/v1.0",    "/ranking/level/friend/v1.0",
-    "/ranking/upload/levelscore/v1.0", "/friend/asklife/v1.0",       "/friend/givelife/v1.0",
-    "/friend/givelife/accept/v1.0", "/friend/asklife/received/v1.0", "/friend/givelife/list/v1.0",
+    "/user/iospush/create/v1.0",       "/friend/bind/facebook/v1.0",    "/ranking/level/friend/v1.0",
+    "/ranking/upload/levelscore/v1.0", "/friend/asklife/v1.0",          "/friend/givelife/v1.0",
+    "/friend/givelife/accept/v1.0",    "/friend/asklife/received/v1.0", "/friend/givelife/list/v1.0",
 };
 
 std::set<uint32_t> uidsOf(const Json::Value& list, const char* key = "UID") {
@@ -47,7 +47,8 @@ TEST_F(ProtocolTest, LoginCreatesAPlayerByDeviceAndAnswersEveryKey) {
     EXPECT_NE(again.session, answer.json["SESSION_ID"].asString());
     EXPECT_NE(login("device-B").uid, again.uid);
     // A device the game could only identify by its MAC address.
-    Answer macOnly = post("/user/login/v1.0", "country=US&deviceid=&mac=00%3A11%3A22&nickname=x&" + common(Player()));
+    Answer macOnly =
+        post("/user/login/v1.0", "country=US&deviceid=&mac=00%3A11%3A22&nickname=x&" + common(Player()));
     EXPECT_EQ(macOnly.status(), 1u);
 }
 
@@ -65,7 +66,8 @@ TEST_F(ProtocolTest, LoginTellsTheLifePeriodAndTheVersionsFromTheConfiguration) 
         bool needUpdate;
         bool forceUpdate;
     };
-    const Case cases[] = {{"1.0", true, true}, {"1.1.5", true, false}, {"1.2.0", false, false}, {"1.3", false, false}};
+    const Case cases[] = {
+        {"1.0", true, true}, {"1.1.5", true, false}, {"1.2.0", false, false}, {"1.3", false, false}};
     for (const Case& c : cases) {
         Answer answer = loginAnswer("device-A", "Phone", c.version);
         EXPECT_EQ(answer.json["SYS_LIFETIME_CONF"].asUInt(), 900u);
@@ -99,12 +101,15 @@ TEST_F(ProtocolTest, EveryOtherCallNeedsTheCurrentSession) {
     };
     for (const char* path : kSessionPaths) {
         for (const Case& c : cases) {
-            Answer answer = post(path, "lv=1001&page=0&score=10.000000&fuids=[]&fbuids=[]&token=t&" + c.common);
+            Answer answer =
+                post(path, "lv=1001&page=0&score=10.000000&fuids=[]&fbuids=[]&token=t&" + c.common);
             EXPECT_NE(answer.status(), 1u) << path << ": " << c.name;
             EXPECT_EQ(answer.http, 401) << path << ": " << c.name;
         }
-        EXPECT_EQ(call(ann, path, "lv=1001&page=0&score=10.000000&fuids=[]&fbuids=[]&token=t&facebookuid=7"
-                                  "&accesstoken=x").status(),
+        EXPECT_EQ(call(ann, path,
+                       "lv=1001&page=0&score=10.000000&fuids=[]&fbuids=[]&token=t&facebookuid=7"
+                       "&accesstoken=x")
+                      .status(),
                   1u)
             << path;
     }
@@ -183,7 +188,8 @@ TEST_F(ProtocolTest, RankingShowsThePlayerAndFriendsInScoreOrderWithTies) {
         unsigned score;
         uint64_t facebookUid;
     };
-    const Row expected[] = {{top.uid, 1, 900, 2}, {tieFirst.uid, 2, 500, 3}, {tieSecond.uid, 2, 500, 4}, {me.uid, 4, 100, 1}};
+    const Row expected[] = {
+        {top.uid, 1, 900, 2}, {tieFirst.uid, 2, 500, 3}, {tieSecond.uid, 2, 500, 4}, {me.uid, 4, 100, 1}};
     for (unsigned i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[i]["UID"].asUInt(), expected[i].uid) << i;
         EXPECT_EQ(rows[i]["USER_GAMEINFO"]["UID"].asUInt(), expected[i].uid) << i;
@@ -312,22 +318,27 @@ TEST_F(ProtocolTest, ListsShowEveryAskerAndGiverOnce) {
                         "fuids=[" + std::to_string(bob.uid) + "," + std::to_string(cid.uid) + ",424242]\n");
     EXPECT_EQ(given.status(), 1u);
     EXPECT_EQ(call(bob, "/friend/givelife/list/v1.0").json["FRIENDS"].size(), 1u);
-    EXPECT_EQ(call(cid, "/friend/givelife/accept/v1.0", "fuids=[" + std::to_string(ann.uid) + "]").json["SUCCESS"].asUInt(),
+    EXPECT_EQ(call(cid, "/friend/givelife/accept/v1.0", "fuids=[" + std::to_string(ann.uid) + "]")
+                  .json["SUCCESS"]
+                  .asUInt(),
               1u);
 }
 
 TEST_F(ProtocolTest, PlayersPlayAtTheSameTime) {
     const int kPlayers = 8;
     std::vector<Player> players;
-    for (int i = 0; i < kPlayers; ++i) players.push_back(facebookPlayer("device" + std::to_string(i), 100 + i, "[100]"));
+    for (int i = 0; i < kPlayers; ++i)
+        players.push_back(facebookPlayer("device" + std::to_string(i), 100 + i, "[100]"));
     std::vector<std::thread> threads;
     std::atomic<int> successes{0};
     for (int i = 0; i < kPlayers; ++i) {
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", port_);
             for (int round = 1; round <= 5; ++round) {
-                std::string body = "lv=1001&score=" + std::to_string(i * 10 + round) + ".000000&" + common(players[i]);
-                httplib::Result result = client.Post("/ranking/upload/levelscore/v1.0", body, "application/x-www-form-urlencoded");
+                std::string body =
+                    "lv=1001&score=" + std::to_string(i * 10 + round) + ".000000&" + common(players[i]);
+                httplib::Result result =
+                    client.Post("/ranking/upload/levelscore/v1.0", body, "application/x-www-form-urlencoded");
                 if (result && result->status == 200) ++successes;
             }
         });

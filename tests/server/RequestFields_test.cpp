@@ -13,9 +13,16 @@ TEST(RequestFields, ParsesUnsignedDecimalsOnly) {
         std::optional<uint64_t> value;
     };
     const Case cases[] = {
-        {"0", 0},       {"1001", 1001}, {"18446744073709551615", std::numeric_limits<uint64_t>::max()},
-        {"18446744073709551616", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
-        {"12a", std::nullopt}, {"", std::nullopt}, {" 1", std::nullopt}, {"1.0", std::nullopt},
+        {"0", 0},
+        {"1001", 1001},
+        {"18446744073709551615", std::numeric_limits<uint64_t>::max()},
+        {"18446744073709551616", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"12a", std::nullopt},
+        {"", std::nullopt},
+        {" 1", std::nullopt},
+        {"1.0", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(RequestFields::parseUnsigned(c.text), c.value) << c.text;
 }
@@ -58,9 +65,9 @@ TEST(RequestFields, ParsesDecimalsAsPrintedByTheGame) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"1234.000000", 1234.0}, {"0.5", 0.5}, {"-2.25", -2.25}, {"7", 7.0},
-        {"1e5", std::nullopt},   {"nan", std::nullopt}, {"inf", std::nullopt}, {"1.", std::nullopt},
-        {".5", std::nullopt},    {"0x10", std::nullopt}, {"", std::nullopt},  {"1.2.3", std::nullopt},
+        {"1234.000000", 1234.0}, {"0.5", 0.5},           {"-2.25", -2.25},      {"7", 7.0},
+        {"1e5", std::nullopt},   {"nan", std::nullopt},  {"inf", std::nullopt}, {"1.", std::nullopt},
+        {".5", std::nullopt},    {"0x10", std::nullopt}, {"", std::nullopt},    {"1.2.3", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(RequestFields::parseDecimal(c.text), c.value) << c.text;
 }
@@ -71,7 +78,8 @@ TEST(RequestFields, CleansNicknames) {
     EXPECT_EQ(RequestFields::cleanNickname("\xE5\xB0\x8F\xE6\x98\x8E"), "\xE5\xB0\x8F\xE6\x98\x8E");
     EXPECT_EQ(RequestFields::cleanNickname("bad\xFFutf8"), "bad\xEF\xBF\xBDutf8");
     EXPECT_EQ(RequestFields::cleanNickname("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong '/'
-    EXPECT_EQ(RequestFields::cleanNickname(std::string(200, 'x')), std::string(RequestFields::kMaxNicknameCodePoints, 'x'));
+    EXPECT_EQ(RequestFields::cleanNickname(std::string(200, 'x')),
+              std::string(RequestFields::kMaxNicknameCodePoints, 'x'));
 }
 
 TEST(RequestFields, ReportsTheFirstProblemByFieldName) {

@@ -72,7 +72,8 @@ TEST(VersionNumber, ComparesPartByPart) {
         const char* older;
         const char* newer;
     };
-    const Case cases[] = {{"1.2.9", "1.2.10"}, {"1.0", "1.0.1"}, {"", "0.1"}, {"1.9", "2"}, {"1.0 beta", "1.1"}};
+    const Case cases[] = {
+        {"1.2.9", "1.2.10"}, {"1.0", "1.0.1"}, {"", "0.1"}, {"1.9", "2"}, {"1.0 beta", "1.1"}};
     for (const Case& c : cases) {
         EXPECT_TRUE(VersionNumber(c.older) < VersionNumber(c.newer)) << c.older << " < " << c.newer;
         EXPECT_FALSE(VersionNumber(c.newer) < VersionNumber(c.older)) << c.newer << " < " << c.older;

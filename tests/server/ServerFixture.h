@@ -33,7 +33,8 @@ protected:
 
     void startServer(const gameserver::ServerConfig& config) {
         storage_ = std::make_unique<gameserver::SqliteStorage>(dir_.file("game.db"));
-        service_ = std::make_unique<gameserver::GameService>(*storage_, config, [this] { return now_.load(); });
+        service_ =
+            std::make_unique<gameserver::GameService>(*storage_, config, [this] { return now_.load(); });
         http_ = std::make_unique<gameserver::GameHttpServer>(*service_, &log_);
         port_ = http_->start("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
@@ -105,18 +106,22 @@ protected:
         return player;
     }
 
-    Answer bind(const Player& player, uint64_t facebookUid, const std::string& friends, const std::string& name) {
+    Answer bind(const Player& player, uint64_t facebookUid, const std::string& friends,
+                const std::string& name) {
         return call(player, "/friend/bind/facebook/v1.0",
-                    "facebookuid=" + std::to_string(facebookUid) + "&accesstoken=token" + std::to_string(facebookUid) +
-                        "&expirationdate=1767225600.000000&fbuids=" + friends + "&nickname=" + name);
+                    "facebookuid=" + std::to_string(facebookUid) + "&accesstoken=token" +
+                        std::to_string(facebookUid) + "&expirationdate=1767225600.000000&fbuids=" + friends +
+                        "&nickname=" + name);
     }
 
     Answer uploadScore(const Player& player, unsigned lv, const std::string& score) {
-        return call(player, "/ranking/upload/levelscore/v1.0", "lv=" + std::to_string(lv) + "&score=" + score);
+        return call(player, "/ranking/upload/levelscore/v1.0",
+                    "lv=" + std::to_string(lv) + "&score=" + score);
     }
 
     Answer ranking(const Player& player, unsigned lv, unsigned page) {
-        return call(player, "/ranking/level/friend/v1.0", "lv=" + std::to_string(lv) + "&page=" + std::to_string(page));
+        return call(player, "/ranking/level/friend/v1.0",
+                    "lv=" + std::to_string(lv) + "&page=" + std::to_string(page));
     }
 
     TempDirectory dir_;

@@ -6,8 +6,8 @@ using gameserver::ServerOptions;
 
 TEST(ServerOptions, ReadsTheCommandLine) {
     std::string error;
-    std::optional<ServerOptions> options =
-        ServerOptions::parse({"--db", "game.db", "--port", "0", "--host", "0.0.0.0", "--config", "c.json"}, error);
+    std::optional<ServerOptions> options = ServerOptions::parse(
+        {"--db", "game.db", "--port", "0", "--host", "0.0.0.0", "--config", "c.json"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->databasePath, "game.db");
     EXPECT_EQ(options->port, 0);

@@ -105,11 +105,11 @@ TEST_F(SqliteStorageTest, StoresSqlLookingTextAsPlainText) {
 TEST_F(SqliteStorageTest, FriendsAreWhoeverEitherSideListed) {
     SqliteStorage storage(path_);
     auto tx = storage.begin();
-    uint32_t ann = player(*tx, "ann", 100, {200});        // Ann lists Bob
-    uint32_t bob = player(*tx, "bob", 200);                // Bob joined later and lists nobody
-    uint32_t cid = player(*tx, "cid", 300, {100, 999});    // Cid lists Ann and someone who does not play
-    uint32_t dan = player(*tx, "dan", 0, {100});           // Dan lists Ann but has no Facebook id
-    player(*tx, "eve", 500);                               // Eve knows nobody
+    uint32_t ann = player(*tx, "ann", 100, {200});       // Ann lists Bob
+    uint32_t bob = player(*tx, "bob", 200);              // Bob joined later and lists nobody
+    uint32_t cid = player(*tx, "cid", 300, {100, 999});  // Cid lists Ann and someone who does not play
+    uint32_t dan = player(*tx, "dan", 0, {100});         // Dan lists Ann but has no Facebook id
+    player(*tx, "eve", 500);                             // Eve knows nobody
 
     EXPECT_EQ(uids(tx->friendsOf(ann)), (std::vector<uint32_t>{bob, cid}));
     EXPECT_EQ(uids(tx->friendsOf(bob)), (std::vector<uint32_t>{ann}));
