@@ -4,6 +4,7 @@
 #include "CharacterArt.h"
 #include "EffectArt.h"
 #include "EnemyArt.h"
+#include "InterfaceArt.h"
 #include "WeaponArt.h"
 #include "SceneArt.h"
 #include "TerrainArt.h"
@@ -17,5 +18,6 @@ AssetList AssetCatalog::build() {
     CharacterArt::registerAll(list);
     EnemyArt::registerAll(list);
     EffectArt::registerAll(list);
+    InterfaceArt::registerAll(list);
     return list;
 }
