@@ -8,11 +8,6 @@
 
 namespace SHUI {
 
-namespace {
-// Until the engine reports transitions itself, a scene named "Transition" counts as one.
-bool isTransition(const engine::Scene* scene) { return scene->getName() == "Transition"; }
-}  // namespace
-
 SHDialogQueue* SHDialogQueue::shareQueue() {
     // Lives for the whole process.
     static SHDialogQueue* queue = new SHDialogQueue();
@@ -67,7 +62,7 @@ void SHDialogQueue::showDialog() {
     if (pending_.empty()) return;
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
-    if (!scene || !scene->isRunning() || isTransition(scene)) {
+    if (!scene || !scene->isRunning() || scene->isTransition()) {
         // Try again next frame, when the scene may be ready.
         director->getScheduler()->scheduleOnce([this](float dt) { checkScene(dt); }, this, 0,
                                                "SHDialogQueue::checkScene");

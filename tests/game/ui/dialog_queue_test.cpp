@@ -5,6 +5,7 @@
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 #include "ui/SHDialogBase.h"
 #include "ui/SHDialogQueue.h"
 #include "ui/SHPopLayer.h"
@@ -89,19 +90,19 @@ TEST_F(DialogQueueTest, NullDialogsAreIgnored) {
 }
 
 TEST_F(DialogQueueTest, ATransitionDefersTheDialogToALaterFrame) {
-    engine::Scene* transition = engine::Scene::create();
-    transition->setName("Transition");
+    engine::Scene* next = engine::Scene::create();
+    engine::TransitionScene* transition = engine::TransitionScene::create(0.5f, next);
     engine::Director::getInstance()->replaceScene(transition);
     driver_->runFrame();
     auto dialog = makeDialog();
     queue()->insertDialog(dialog.get(), 0);
     driver_->runFrames(3);
     EXPECT_FALSE(dialog->getParent());
-    EXPECT_EQ(transition->getChildrenCount(), 0u);
-    engine::Scene* next = engine::Scene::create();
-    engine::Director::getInstance()->replaceScene(next);
-    driver_->runFrames(2);
-    EXPECT_EQ(dialog->getParent() ? dialog->getParent()->getParent() : nullptr, next);
+    EXPECT_EQ(queue()->getShownCount(), 0);
+    // Once the transition has handed over, the dialog shows on the new scene.
+    driver_->runFrames(40);
+    ASSERT_TRUE(dialog->getParent());
+    EXPECT_EQ(dialog->getParent()->getParent(), next);
 }
 
 TEST_F(DialogQueueTest, ClosingTwicePostsTheExitNotificationOnce) {
