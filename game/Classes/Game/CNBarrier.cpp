@@ -1,0 +1,34 @@
+#include "CNBarrier.h"
+
+#include "CNBarrierTable.h"
+#include "CNBodyFactory.h"
+#include "CNCommon.h"
+#include "CNPhysicsConstants.h"
+#include "engine/core/RefPtr.h"
+
+CNBarrier* CNBarrier::create(b2World& world, const engine::Vec2& position, int angle, int material, int variant) {
+    const CNBarrierTable::Row* row = CNBarrierTable::row(material, variant);
+    if (!row) return nullptr;
+    return engine::createAutoreleased<CNBarrier>([&](CNBarrier& barrier) {
+        const b2Vec2 size = CNBarrierTable::pictureSize(material, variant);
+        barrier.initWithImage(CNBarrierTable::imageName(material, variant), engine::Size(size.x, size.y));
+        barrier.setKind(CNKind::BARRIER);
+        barrier.setTag(TAG);
+        barrier.material = material;
+        barrier.variant = variant;
+        barrier.breakable = row->breakable;
+        barrier.crate = row->crate;
+        barrier.setPosition(position);
+        barrier.setRotation(static_cast<float>(angle));
+        barrier.setPhysicsBody(CNBodyFactory::createBarrier(world, CNConvertToPhysics(position),
+                                                            static_cast<float>(angle) * CN_DEG_TO_BODY_RAD,
+                                                            material, variant));
+        barrier.scheduleUpdate();
+        return true;
+    });
+}
+
+void CNBarrier::update(float dt) {
+    (void)dt;
+    syncWithBody();
+}

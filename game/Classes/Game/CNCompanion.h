@@ -1,0 +1,32 @@
+// A caged companion: the objective of every level. It stays caged while its hit points last;
+// freeing all of them wins the level.
+#pragma once
+
+#include "PhysicsSprite.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+class Action;
+}
+
+class CNCompanion : public PhysicsSprite {
+public:
+    // The picture stands 6 points above the cage's body.
+    static constexpr float kLift = 6;
+
+    // strength = hits needed - 1.
+    static CNCompanion* create(b2World& world, const engine::Vec2& position, int strength);
+
+    // The idle loop: the cage closes, waits a moment, closes again.
+    void playAnimation();
+
+    int getHitPoints() const { return hitPoints; }
+    void setHitPoints(int value) { hitPoints = value; }
+    int getStrength() const { return strength; }
+
+private:
+    int hitPoints = 1;
+    int strength = 0;
+    engine::RefPtr<engine::Action> cageAnimation;
+};

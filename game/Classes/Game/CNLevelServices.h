@@ -1,0 +1,28 @@
+// What a level asks of the rest of the game that is not built yet or lives on the platform:
+// the score upload and the exit confirmation. Each request is also counted so the level can be
+// checked on its own; the real services take over here as they land.
+#pragma once
+
+#include <functional>
+
+class CNLevelServices {
+public:
+    struct Upload {
+        int scene = -1;
+        int level = -1;
+        int score = 0;
+    };
+
+    static void uploadScore(int scene, int level, int score);
+    static void showExitConfirmDlg();
+
+    // Routes the requests elsewhere (the shell, the data layer); empty functions restore the
+    // recording-only behaviour.
+    static void setUploadHandler(std::function<void(int, int, int)> handler);
+    static void setExitConfirmHandler(std::function<void()> handler);
+
+    static int uploadCount();
+    static Upload lastUpload();
+    static int exitConfirmCount();
+    static void resetForTests();
+};

@@ -1,0 +1,17 @@
+// Star thresholds of every level: the scores (in thousands) a won level must reach for two and
+// for three stars.
+#pragma once
+
+class CNLevelStarInfoTable {
+public:
+    struct Thresholds {
+        int twoStars;    // points
+        int threeStars;  // points
+    };
+
+    // Zero thresholds for a level outside the four stages of sixty.
+    static Thresholds thresholds(int sceneIndex, int levelIndex);
+    // 1..3 for a won level. Where the three-star mark lies below the two-star one (late levels of
+    // the last stage) reaching the first mark gives three stars at once.
+    static int starsForScore(int sceneIndex, int levelIndex, int score);
+};

@@ -1,0 +1,39 @@
+// The player's character: stands where the level puts it, faces where the finger aims and
+// throws the weapons of the bar one after another.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Sprite.h"
+
+class CNRole : public engine::Sprite {
+public:
+    static constexpr int FACING_RIGHT = 3;
+    static constexpr int FACING_LEFT = 2;
+
+    // character 0..2 picks the animation set; `weaponKind` the idle pose of the first weapon.
+    static CNRole* create(int character, int weaponKind);
+    // "ninja/ninja<c>/<name>/<name>", the cache name of one of a character's animations.
+    static std::string animationName(int character, const std::string& name);
+
+    // Runs the idle animation of a weapon kind for ever, replacing what ran before.
+    void playStay(int weaponKind);
+    void setFacing(int value);
+    int getFacing() const { return facing; }
+    bool isCasting() const { return casting; }
+    void setCasting(bool value) { casting = value; }
+    int getFlags() const { return flags; }
+    int getCharacter() const { return character; }
+
+    engine::Sprite* getEyeLine() const { return eyeLine; }
+    engine::Sprite* getTargetMark() const { return targetMark; }
+    void setAimMarks(engine::Sprite* line, engine::Sprite* mark);
+
+private:
+    int character = 0;
+    int facing = FACING_RIGHT;
+    bool casting = false;
+    int flags = 1;
+    engine::Sprite* eyeLine = nullptr;     // in the level layer, not owned
+    engine::Sprite* targetMark = nullptr;  // likewise
+};

@@ -1,0 +1,58 @@
+#include "CNShapeSpec.h"
+
+#include <algorithm>
+
+CNShapeSpec CNShapeSpec::circle(float radius, const b2Vec2& center) {
+    CNShapeSpec spec;
+    spec.type = Type::CIRCLE;
+    spec.radius = radius;
+    spec.center = center;
+    return spec;
+}
+
+CNShapeSpec CNShapeSpec::box(float halfWidth, float halfHeight, const b2Vec2& center) {
+    CNShapeSpec spec;
+    spec.type = Type::BOX;
+    spec.halfExtents.Set(halfWidth, halfHeight);
+    spec.center = center;
+    return spec;
+}
+
+CNShapeSpec CNShapeSpec::polygon(const b2Vec2* points, int count) {
+    CNShapeSpec spec;
+    spec.type = Type::POLYGON;
+    spec.vertexCount = std::clamp(count, 0, static_cast<int>(spec.vertices.size()));
+    std::copy(points, points + spec.vertexCount, spec.vertices.begin());
+    return spec;
+}
+
+b2Fixture* CNShapeSpec::attach(b2Body* body, b2FixtureDef def) const {
+    if (!body) return nullptr;
+    switch (type) {
+        case Type::CIRCLE: {
+            b2CircleShape shape;
+            shape.m_radius = radius;
+            shape.m_p = center;
+            def.shape = &shape;
+            return body->CreateFixture(&def);
+        }
+        case Type::BOX: {
+            // Box2D rejects degenerate boxes; the tables never hold one.
+            if (halfExtents.x <= 0 || halfExtents.y <= 0) return nullptr;
+            b2PolygonShape shape;
+            shape.SetAsBox(halfExtents.x, halfExtents.y, center, 0);
+            def.shape = &shape;
+            return body->CreateFixture(&def);
+        }
+        case Type::POLYGON: {
+            if (vertexCount < 3) return nullptr;
+            b2PolygonShape shape;
+            shape.Set(vertices.data(), vertexCount);
+            def.shape = &shape;
+            return body->CreateFixture(&def);
+        }
+        case Type::NONE:
+            break;
+    }
+    return nullptr;
+}

@@ -1,0 +1,192 @@
+// The layer that plays one level: it owns the physics world, builds the level from its level file,
+// draws the heads-up bar and the stage decoration, steps the world with a fixed step each frame,
+// decides when the level is won or lost and hands the result on once. It is also the world's
+// contact listener and takes the back key.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/RefPtr.h"
+#include "engine/core/Vec2.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Label;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class CNBarrier;
+class CNCompanion;
+class CNCover;
+class CNEnemy;
+class CNExplosive;
+class CNGun;
+class CNHelpLayer;
+class CNRole;
+class CNRotaryBoard;
+class CNShield;
+class CNTerrain;
+class CNWall;
+class CNWeaponIcon;
+class CNLevelCode;
+
+class LevelLayer : public engine::Layer, public b2ContactListener {
+public:
+    // Tags of the child containers and of the children the loop looks for.
+    enum ContainerTag { DARTS = 0, BOMBS = 1, BACK_FLAGS = 2, COMPANIONS = 3, STABS = 8 };
+    static constexpr int kBubbleTag = 6;
+    static constexpr int kSmokeTag = 7;
+    static constexpr int kLayerTag = 0;
+    static constexpr int kPauseLayerTag = 1;
+    static constexpr int kWinLayerTag = 2;
+    static constexpr int kLoseLayerTag = 3;
+    static constexpr float kStep = 1.0f / 60;
+    // Weapon icons sit this far apart on the bar.
+    static constexpr float kSlotSpacing = 28;
+    static constexpr int kSlots = 5;
+    static constexpr int kUnthrownWeaponPoints = 1000;
+    static constexpr float kBubbleSpacing = 0.6f;
+
+    // A scene with the level (and, for the very first level, the help overlay).
+    static engine::Scene* createScene(int sceneIndex, int levelIndex);
+    // The level layer alone, loaded and fitted to the window.
+    static LevelLayer* createLevel(int sceneIndex, int levelIndex);
+    // "level%d%002d.plist": "level111.plist" for stage 2 level 12.
+    static std::string levelFileName(int sceneIndex, int levelIndex);
+
+    LevelLayer(int sceneIndex, int levelIndex);
+    ~LevelLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+    void keyBackClicked() override;
+    void ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void ccTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+
+    // Box2D contact listener: contacts only mark the elements; the elements act in their updates.
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+
+    // Building the level.
+    void loadLevel();
+    void initPhysics();
+    CNWall* createWall();
+    CNTerrain* createTerrain(const engine::Vec2& position, int angle, int shape, int variant);
+    CNRole* createRole(const engine::Vec2& position);
+    CNBarrier* createBarrier(const engine::Vec2& position, int angle, int material, int variant);
+    CNRotaryBoard* createRotaryBoard(const engine::Vec2& position, int size, int direction);
+    CNCompanion* createCompanion(const engine::Vec2& position, int strength);
+    CNEnemy* createEnemy(const engine::Vec2& position, int type, int variant, bool mirrored, bool fast);
+    CNShield* createShield(const engine::Vec2& position, int direction);
+    CNCover* createCover(const engine::Vec2& position);
+    CNExplosive* createExplosive(const engine::Vec2& position);
+    engine::Node* createBackFlag(const engine::Vec2& position);
+    CNGun* createGun(const engine::Vec2& position, int angle, int variant);
+
+    // Called by the elements.
+    void createNumberBubble(const engine::Vec2& point, int value, float delay);
+    bool isExploding() const;
+    bool hasNumberBubble() const;
+    bool hasNinjaSmoke() const;
+    bool isAllBarrierStoped() const;
+
+    void menuPauseCallback(engine::Ref* sender);
+    void closePopLayer(engine::Ref* sender);
+
+    // State, for the screens over the level and for checks.
+    int getSceneIndex() const { return sceneIndex; }
+    int getLevelIndex() const { return levelIndex; }
+    b2World* getWorld() const { return world.get(); }
+    CNRole* getRole() const { return role; }
+    const std::vector<engine::RefPtr<CNWeaponIcon>>& getWeaponQueue() const { return weaponQueue; }
+    int getWeaponCount() const { return weaponCount; }
+    engine::Node* getWeaponBar() const { return weaponBar; }
+    engine::Sprite* getHudBar() const { return hudBar; }
+    engine::Label* getScoreLabel() const { return scoreLabel; }
+    engine::Node* getDecoration() const { return decoration; }
+    int getScore() const { return score; }
+    void addScore(int points) { score += points; }
+    int getBestScore() const { return bestScore; }
+    int getStars() const { return stars; }
+    bool isWon() const { return won; }
+    bool isLost() const { return lost; }
+    bool isFinished() const { return finished; }
+    bool isResultPending() const { return resultPending; }
+    bool isInputEnabled() const { return inputEnabled; }
+    bool isNewRecord() const { return newRecord; }
+    bool isTouching() const { return touching; }
+    const engine::Vec2& getTouchPoint() const { return touchPoint; }
+    CNHelpLayer* getHelpLayer() const { return helpLayer; }
+    engine::Sprite* getAirship() const { return airship; }
+    engine::Sprite* getLightLeft() const { return lightLeft; }
+    engine::Sprite* getLightRight() const { return lightRight; }
+    // The role's position remembered from the level file (last entry wins).
+    bool hasRolePosition() const { return rolePositionSeen; }
+
+private:
+    void buildBackground();
+    void buildStars();
+    void buildAirship();
+    void buildLights();
+    void buildTrain();
+    void buildFrame();
+    void buildHud();
+    void addHelpOverlay();
+    void moveAirship();
+    void rotateLight();
+
+    void loadElement(const CNLevelCode& code, const engine::Vec2& position, int angle);
+    void addWeaponIcon(int kind);
+    int countInFlight() const;
+    int countCaged() const;
+    void showResult();
+    void showWinResult();
+    void showLoseResult();
+    void storeHighScore();
+    void suspend();
+
+    int rollingSoundTime = 0;
+    CNHelpLayer* helpLayer = nullptr;  // in the scene, not owned
+    int sceneIndex = 0;
+    int levelIndex = 0;
+    std::unique_ptr<b2World> world;
+    bool touching = false;
+    engine::Vec2 touchPoint;
+    CNRole* role = nullptr;  // child
+    std::vector<engine::RefPtr<CNWeaponIcon>> weaponQueue;
+    int weaponCount = 0;
+    engine::Node* weaponBar = nullptr;  // child of the bar
+    engine::Label* scoreLabel = nullptr;
+    int score = 0;
+    int bestScore = 0;
+    int stars = 0;
+    bool won = false;
+    bool lost = false;
+    bool finished = false;
+    engine::Sprite* hudBar = nullptr;
+    engine::Vec2 throwAim;
+    bool resultPending = true;
+    bool inputEnabled = true;
+    bool newRecord = false;
+    engine::Sprite* airship = nullptr;
+    int airshipMinX = 0;
+    int airshipMaxX = 0;
+    int airshipDirection = 1;
+    engine::Sprite* lightLeft = nullptr;
+    engine::Sprite* lightRight = nullptr;
+    int lightLeftDirection = 1;
+    int lightRightDirection = 1;
+
+    engine::Node* decoration = nullptr;  // child
+    engine::Vec2 rolePosition;
+    bool rolePositionSeen = false;
+};
