@@ -31,6 +31,8 @@ public:
     virtual void setExitNotification(const std::string& name) { exitNotificationName_ = name; }
 
     void onEnter() override;
+    // The dialog's class name, for the event trace.
+    std::string getDialogName() const;
 
 private:
     engine::Action* popAction_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/SHDialogQueue.h"
 
+#include "engine/backend/EventTrace.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/runtime/Scheduler.h"
@@ -76,6 +77,7 @@ void SHDialogQueue::showDialog() {
     dialog->setExitNotification(EXIT_NOTIFICATION);
     layer->addChild(dialog.get());
     scene->addChild(layer, 1000);
+    engine::EventTrace::emit("dialog_open", {{"name", engine::Value(dialog->getDialogName())}});
     engine::NotificationCenter::getInstance()->postNotification(ENTER_NOTIFICATION);
     // The list may have changed while the dialog entered the scene; drop this dialog by identity.
     removeDialog(dialog.get());

@@ -1,6 +1,9 @@
 // The dialog queue: what is shown when, and how closing counts down.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "engine/backend/EventTrace.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -125,6 +128,19 @@ TEST_F(DialogQueueTest, EntryBounceGoesFivePercentUpAndBackInThreeTenths) {
     EXPECT_NEAR(dialog->getScale(), 0.85f, 1e-4);
     driver_->runFrames(9);
     EXPECT_NEAR(dialog->getScale(), 0.8f, 1e-4);
+}
+
+TEST_F(DialogQueueTest, OpeningAndClosingShowInTheEventTraceByClassName) {
+    std::ostringstream out;
+    engine::EventTrace trace(out);
+    engine::EventTrace::install(&trace);
+    auto dialog = makeDialog();
+    queue()->insertDialog(dialog.get(), 0);
+    dialog->close();
+    engine::EventTrace::install(nullptr);
+    std::string lines = out.str();
+    EXPECT_NE(lines.find("\"type\":\"dialog_open\",\"name\":\"SHDialogBase\""), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"type\":\"dialog_close\",\"name\":\"SHDialogBase\""), std::string::npos) << lines;
 }
 
 // A touch on a visible pop layer never reaches the layer below; a hidden one lets it through.
