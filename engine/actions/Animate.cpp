@@ -25,6 +25,9 @@ void Animate::startWithTarget(Node* target) {
     originalFrame_ = nullptr;
     if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame())
         originalFrame_ = sprite->displayFrame();
+    // The first frame shows from the moment the animation starts, so every frame is seen for its
+    // whole share of the time.
+    update(0);
 }
 
 void Animate::stop() {

@@ -1,0 +1,71 @@
+// Shared fixture of the engine tests: a clean director, caches and file settings, and a private
+// temporary data folder per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Clock.h"
+#include "engine/io/AnimationCache.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/runtime/MessageBox.h"
+#include "engine/runtime/NotificationCenter.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEngine();
+        char pattern[] = "/tmp/vexmoor-engine-XXXXXX";
+        const char* dir = ::mkdtemp(pattern);
+        ASSERT_NE(dir, nullptr);
+        tempDir_ = dir;
+        engine::FileUtils::getInstance()->setWritablePath(tempDir_);
+        engine::UserDefault::getInstance()->resetForTests();
+        baselineRefs_ = engine::Ref::liveCount();
+    }
+
+    void TearDown() override {
+        resetEngine();
+        std::string command = "rm -rf '" + tempDir_ + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << tempDir_;
+    }
+
+    static void resetEngine() {
+        engine::Director::getInstance()->reset();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::AnimationCache::getInstance()->removeAll();
+        engine::AutoreleasePool::getInstance()->clear();
+        engine::FileUtils::getInstance()->reset();
+        engine::UserDefault::getInstance()->resetForTests();
+        engine::MessageBox::clear();
+        engine::Clock::useSystem();
+    }
+
+    // Writes a file under the temporary folder and returns its full path.
+    std::string writeFile(const std::string& name, const std::string& contents) const {
+        std::string path = tempDir_ + "/" + name;
+        auto slash = path.find_last_of('/');
+        std::string command = "mkdir -p '" + path.substr(0, slash) + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "mkdir failed";
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string tempDir_;
+    long baselineRefs_ = 0;
+};
