@@ -5,12 +5,20 @@
 #include "EffectArt.h"
 #include "EnemyArt.h"
 #include "InterfaceArt.h"
+#include "MusicBank.h"
+#include "SoundBank.h"
+#include "FontSheets.h"
+#include "ParticleFiles.h"
+#include "TextArt.h"
 #include "WeaponArt.h"
 #include "SceneArt.h"
 #include "TerrainArt.h"
 
 AssetList AssetCatalog::build() {
     AssetList list;
+    // The long encodes first, so the worker threads finish together.
+    MusicBank::registerAll(list);
+    SoundBank::registerAll(list);
     TerrainArt::registerAll(list);
     BarrierArt::registerAll(list);
     SceneArt::registerAll(list);
@@ -19,5 +27,8 @@ AssetList AssetCatalog::build() {
     EnemyArt::registerAll(list);
     EffectArt::registerAll(list);
     InterfaceArt::registerAll(list);
+    TextArt::registerAll(list);
+    FontSheets::registerAll(list);
+    ParticleFiles::registerAll(list);
     return list;
 }
