@@ -1,0 +1,90 @@
+// Shared fixture of the gameplay tests: a clean headless engine, a private data folder, level
+// files from tests/fixtures/levels/<case>/, and helpers to build and run a level.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "CNCommon.h"
+#include "CNLevelServices.h"
+#include "LevelLayer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Random.h"
+#include "engine/io/AnimationCache.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/runtime/MessageBox.h"
+#include "engine/scene/Scene.h"
+#include "supports/SHCacheManager.h"
+
+class GameplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEngine();
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-gameplay-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern + "/";
+        engine::FileUtils::getInstance()->setWritablePath(dataDir);
+        engine::UserDefault::getInstance()->resetForTests();
+        SHSupports::SHCacheManager::shareManager()->setCachePath(dataDir);
+        engine::Random::shared()->setSeed(1);
+        CNLevelServices::resetForTests();
+    }
+
+    void TearDown() override {
+        resetEngine();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    static void resetEngine() {
+        engine::Director::getInstance()->reset();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::AnimationCache::getInstance()->removeAll();
+        engine::AutoreleasePool::getInstance()->clear();
+        engine::FileUtils::getInstance()->reset();
+        engine::UserDefault::getInstance()->resetForTests();
+        engine::MessageBox::clear();
+        // As at launch: a missing file shows no box of its own.
+        engine::FileUtils::getInstance()->setPopupNotify(false);
+    }
+
+    // Level files come from tests/fixtures/levels/<name>/.
+    static void useLevels(const std::string& name) {
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(VEXMOOR_FIXTURES_DIR) + "/levels/" + name);
+    }
+
+    // Builds the level (stage, level) from the fixture folder and runs it in a scene.
+    LevelLayer* startLevel(const std::string& fixture, int scene = 0, int level = 0) {
+        useLevels(fixture);
+        LevelLayer* layer = LevelLayer::createLevel(scene, level);
+        engine::Scene* holder = engine::Scene::create();
+        holder->addChild(layer, 0, LevelLayer::kLayerTag);
+        engine::Director::getInstance()->runWithScene(holder);
+        return layer;
+    }
+
+    // The line numbers of the assertion boxes shown so far, in order.
+    static std::vector<int> assertLines() {
+        std::vector<int> lines;
+        static const std::regex pattern(R"(line:(-?\d+)$)");
+        for (const auto& box : engine::MessageBox::shown()) {
+            EXPECT_EQ(box.title, "Assert error");
+            std::smatch match;
+            if (std::regex_search(box.text, match, pattern)) lines.push_back(std::stoi(match[1]));
+        }
+        return lines;
+    }
+
+    engine::HeadlessDriver driver;
+    std::string dataDir;
+};
