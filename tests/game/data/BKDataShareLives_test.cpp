@@ -210,11 +210,13 @@ TEST_F(BKDataShareLivesTest, StoredLifePeriodIsUsedAndUnusableOnesFallBack) {
 }
 
 TEST_F(BKDataShareLivesTest, DamagedCountdownStartRestartsTheCountdown) {
-    game->lives = 5;
-    defaults()->setStringForKey("SANDBOX_LIFECOUNTDOWN_PRESAVE_TIME", "1e300");
-    tick();
-    EXPECT_EQ(game->lives, 5u);
-    EXPECT_EQ(storedStart(), kNow);
+    for (const char* stored : {"1e300", "-1e300", "nan", "inf"}) {
+        game->lives = 5;
+        defaults()->setStringForKey("SANDBOX_LIFECOUNTDOWN_PRESAVE_TIME", stored);
+        tick();
+        EXPECT_EQ(game->lives, 5u) << stored;
+        EXPECT_EQ(storedStart(), kNow) << stored;
+    }
 }
 
 TEST(BKDataShareFormatTest, CountdownText) {
