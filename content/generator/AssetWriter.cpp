@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 bool AssetWriter::writeAll(const AssetList& list, const std::string& outDir, unsigned jobs) {
@@ -13,6 +14,9 @@ bool AssetWriter::writeAll(const AssetList& list, const std::string& outDir, uns
     std::atomic<bool> failed{false};
     std::mutex reportLock;
     std::string firstError;
+    // On a terminal the line updates in place; in build logs a few plain lines are enough.
+    const bool tty = isatty(fileno(stderr));
+    const size_t step = tty ? 25 : std::max<size_t>(1, assets.size() / 4);
     const std::string root = outDir.empty() || outDir.back() == '/' ? outDir : outDir + "/";
 
     auto worker = [&] {
@@ -29,13 +33,14 @@ bool AssetWriter::writeAll(const AssetList& list, const std::string& outDir, uns
             size_t n = done.fetch_add(1) + 1;
             std::lock_guard<std::mutex> lock(reportLock);
             if (!ok && !failed.exchange(true)) firstError = error.empty() ? "cannot write " + a.name : error;
-            if (n % 25 == 0 || n == assets.size()) std::fprintf(stderr, "\rassets: %zu/%zu", n, assets.size());
+            if (n % step == 0 || n == assets.size())
+                std::fprintf(stderr, tty ? "\rassets: %zu/%zu" : "assets: %zu/%zu\n", n, assets.size());
         }
     };
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
-    std::fprintf(stderr, "\n");
+    if (tty) std::fprintf(stderr, "\n");
     if (failed) {
         std::fprintf(stderr, "vexmoor-assets: %s\n", firstError.c_str());
         return false;
