@@ -56,6 +56,7 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
 bool ParticleSystem::initWithTotalParticles(unsigned count) {
     if (!Node::init()) return false;
     setTotalParticles(count);
+    setTexture(nullptr);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     scheduleUpdate();
     return true;
