@@ -31,7 +31,11 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (order == fillOrder_) return;
     fillOrder_ = order;
-    if (loaded_) reloadData();
+    // A new order starts again from the first cell.
+    if (loaded_) {
+        loaded_ = false;
+        reloadData();
+    }
 }
 
 void TableView::computeCellPositions() {
