@@ -1,0 +1,207 @@
+#include "GameApp.h"
+
+#include <mutex>
+
+#include "CNInfo.h"
+#include "DataObjects/BKDataShare.h"
+#include "DataObjects/BKDefaults.h"
+#include "LevelLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/LaunchOptions.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/ValueObject.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/MessageBox.h"
+#include "engine/runtime/NotificationCenter.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/scene/Scene.h"
+#include "platform/MXApplication.h"
+#include "supports/BRUtility.h"
+#include "supports/SHCacheManager.h"
+#include "supports/SHLanguages.h"
+#include "supports/SHPlatform.h"
+
+#define NINJA_TABLE(name, n)                                                      \
+    const CNAnimation name[] = {                                                  \
+        {"ninja/ninja" #n "/ninja_one_stay/ninja_one_stay", 3, 0.4f},             \
+        {"ninja/ninja" #n "/ninja_one_emit/ninja_one_emit", 11, 0.1f},            \
+        {"ninja/ninja" #n "/ninja_tri_stay/ninja_tri_stay", 3, 0.4f},             \
+        {"ninja/ninja" #n "/ninja_tri_emit/ninja_tri_emit", 8, 0.1f},             \
+        {"ninja/ninja" #n "/ninja_bomb_stay/ninja_bomb_stay", 3, 0.4f},           \
+        {"ninja/ninja" #n "/ninja_bomb_emit/ninja_bomb_emit", 9, 0.1f},           \
+        {nullptr, 0, 0},                                                          \
+    }
+
+NINJA_TABLE(g_ninja0_ani, 0);
+NINJA_TABLE(g_ninja1_ani, 1);
+NINJA_TABLE(g_ninja2_ani, 2);
+#undef NINJA_TABLE
+
+const CNAnimation g_animations[] = {
+    {"enemy1/dead1/enemy1_dead1", 9, 0.1f},
+    {"enemy1/run/enemy1_run", 8, 0.1f},
+    {"enemy2/dead1/enemy2_dead1", 1, 0.1f},
+    {"enemy2/ready/enemy2_ready", 4, 0.3f},
+    {"enemy2/defend/enemy2_defend", 4, 0.3f},
+    {"enemy3/dead1/enemy3_dead1", 10, 0.1f},
+    {"enemy3/ready/enemy3_ready", 4, 0.4f},
+    {"enemy3/gas/enemy3_gas", 6, 0.1f},
+    {"enemy4/dead1/enemy4_dead1", 1, 0.1f},
+    {"enemy4/ready/enemy4_ready", 1, 0.1f},
+    {"effect/tnt_explode/tnt_explode", 8, 0.1f},
+    {"effect/cage_close/cage_close", 14, 0.1f},
+    {"effect/cage_open/cage_open", 18, 0.1f},
+    {"effect/smoke/smoke", 8, 0.1f},
+    {"effect/baohu/baohu", 1, 0.2f},
+    {"effect/paojia/paojia", 1, 0.1f},
+    {nullptr, 0, 0},
+};
+
+namespace {
+
+engine::RefPtr<GameApp>& instance() {
+    static engine::RefPtr<GameApp> app;
+    return app;
+}
+
+const char* const kShowMessagesKey = "GameApp::showMessageBoxInUIThread";
+
+bool musicSwitchOn() { return engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_MUSIC", true); }
+
+}  // namespace
+
+GameApp* GameApp::sharedApp() { return instance().get(); }
+
+void GameApp::nativeInit(int width, int height) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!instance()) {
+        // First start of the process.
+        director->setWindowSize(width, height);
+        instance() = engine::RefPtr<GameApp>::adopt(new GameApp());
+        instance()->applicationDidFinishLaunching();
+        return;
+    }
+    // The surface was lost and made again: no second launch; the GPU users rebuild themselves.
+    engine::NotificationCenter::getInstance()->postNotification(kForegroundEvent);
+}
+
+bool GameApp::launchOnDesktop() {
+    const engine::Size window = engine::Director::getInstance()->getWindowSize();
+    nativeInit(static_cast<int>(window.width), static_cast<int>(window.height));
+    return instance() && instance()->hasLaunched();
+}
+
+void GameApp::destroyForTests() {
+    if (instance()) engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(instance().get());
+    instance().reset();
+}
+
+GameApp::~GameApp() { engine::NotificationCenter::getInstance()->removeObserver(this, kMessageNotification); }
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setPopupNotify(false);
+    // The design area is 320 points high and as wide as the window's shape asks; the director
+    // derives it from the window size.
+    if (SHPlatform::sharedPlatform()->isIpad()) {
+        CN_STD_SCREEN_POSX = 32;
+        CN_STD_SCREEN_POSY = 64;
+    }
+    CNInitArchieveData();
+    BRUtility::initMusicAndSound();
+    BRUtility::setResourceDirectory(true);
+    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
+    director->setAnimationInterval(1.0 / 60);
+
+    CNLoadAnimation(g_ninja0_ani);
+    CNLoadAnimation(g_ninja1_ani);
+    CNLoadAnimation(g_ninja2_ani);
+    CNLoadAnimation(g_animations);
+
+    engine::Scene* first = createFirstScene();
+    if (!first) return false;
+    director->runWithScene(first);
+
+    // The reminder always fires a week after the latest start.
+    MXApplication::setLocalNotification(
+        SHLanguages::curLanguages()->valueForString("Are you free now? Let's play the Vexmoor!"),
+        kReminderNotificationId, static_cast<double>(BKDefaults::secondsOpenApp), 0);
+    engine::NotificationCenter::getInstance()->addObserver(this, &GameApp::didReceiveNotification,
+                                                           kMessageNotification);
+    launched = true;
+    return true;
+}
+
+engine::Scene* GameApp::createFirstScene() {
+    const engine::LaunchOptions& options = engine::LaunchOptions::shared();
+    int scene = 0, level = 0;
+    if (options.hasLevel()) {
+        scene = options.levelStage - 1;
+        level = options.levelIndex - 1;
+        if (scene > 3 || level > 59) {
+            scene = 0;
+            level = 0;
+        }
+        // As the shop's Start does.
+        BKDataShare::shareData()->lifeReduce(1);
+    }
+    return LevelLayer::createScene(scene, level);
+}
+
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (musicSwitchOn() && audio->isBackgroundMusicPlaying()) audio->pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    // During a level its own screens decide about the music.
+    if (musicSwitchOn() && !BKDataShare::shareData()->getIsPlayingGame()) {
+        engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    }
+}
+
+void GameApp::queueMessage(const std::string& text) {
+    std::lock_guard<std::mutex> guard(mutex());
+    pending.push_back(text);
+}
+
+std::vector<std::string> GameApp::pendingMessages() {
+    std::lock_guard<std::mutex> guard(mutex());
+    return pending;
+}
+
+void GameApp::didReceiveNotification(engine::Ref* object) {
+    auto* holder = dynamic_cast<engine::ValueObject*>(object);
+    if (!holder || !holder->getValue().isMap()) return;
+    const engine::ValueMap& message = holder->getValue().asValueMap();
+    auto content = message.find(kMessageContent);
+    if (content == message.end()) {
+        CNReportAssert("jni/../../Classes/GameApp", "didReceiveNotification", __LINE__);
+        return;
+    }
+    queueMessage(content->second.asString());
+    if (BKDataShare::shareData()->getIsPlayingGame()) return;
+    // The scheduler belongs to the main loop; from another thread the request is handed over.
+    engine::RefPtr<GameApp> self(this);
+    engine::Director::getInstance()->runOnMainThread([self]() {
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [app = self.get()](float dt) { app->showMessageBoxInUIThread(dt); }, self.get(), 0, 0, 0, false,
+            kShowMessagesKey);
+    });
+}
+
+void GameApp::showMessageBoxInUIThread(float dt) {
+    (void)dt;
+    std::vector<std::string> messages;
+    {
+        std::lock_guard<std::mutex> guard(mutex());
+        messages.swap(pending);
+    }
+    const std::string& title = SHLanguages::curLanguages()->valueForString("Notification");
+    for (const std::string& text : messages) engine::MessageBox::show(title, text);
+}
