@@ -9,6 +9,7 @@
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 using namespace engine;
 
@@ -136,6 +137,28 @@ TEST_F(DirectorTest, WorkFromOtherThreadsRunsAtTheStartOfTheNextFrame) {
     ASSERT_EQ(order.size(), 101u);
     EXPECT_EQ(order.back(), "update");
     EXPECT_EQ(std::count(order.begin(), order.end(), "work"), 100);
+}
+
+TEST_F(DirectorTest, TransitionsHandOverToTheirSceneWhenTheirTimeIsUp) {
+    HeadlessDriver driver;
+    RefPtr<Scene> first = Scene::create();
+    director()->runWithScene(first.get());
+    driver.runFrame();
+    RefPtr<Scene> next = Scene::create();
+    director()->replaceScene(TransitionScene::create(0.5f, next.get()));
+    driver.runFrame();
+    ASSERT_NE(director()->getRunningScene(), nullptr);
+    EXPECT_TRUE(director()->getRunningScene()->isTransition());
+    EXPECT_FALSE(next->isRunning());
+    // On stage for exactly half a second: 30 frames counting the one it entered in; the incoming
+    // scene takes over at the start of the frame after.
+    driver.runFrames(29);
+    EXPECT_TRUE(director()->getRunningScene()->isTransition());
+    driver.runFrame();
+    EXPECT_EQ(director()->getRunningScene(), next.get());
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(TransitionScene::create(1, nullptr), nullptr);
 }
 
 TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
