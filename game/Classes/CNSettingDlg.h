@@ -1,0 +1,40 @@
+// The settings pop-up: music and sound switches (stored, applied at once), "Contact us" through the
+// e-mail composer, close, and the title with the version.
+#pragma once
+
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "ui/SHDialogBase.h"
+
+class CNSettingDlg : public SHUI::SHDialogBase {
+public:
+    static constexpr const char* kMusicKey = "SANDBOX_SETTING_MUSIC";
+    static constexpr const char* kSoundKey = "SANDBOX_SETTING_SOUND";
+
+    static CNSettingDlg* create();
+    bool init() override;
+
+    void ONMusic(engine::Ref* sender);
+    void ONSound(engine::Ref* sender);
+    void ONContact(engine::Ref* sender);
+    void ONclose(engine::Ref* sender);
+
+    bool isMusicOn() const { return musicOn_; }
+    bool isSoundOn() const { return soundOn_; }
+    engine::Sprite* getMusicKnob() const { return musicKnob_; }
+    engine::Sprite* getSoundKnob() const { return soundKnob_; }
+    engine::MenuItemImage* getMusicTrack() const { return musicTrack_; }
+    engine::MenuItemImage* getSoundTrack() const { return soundTrack_; }
+
+private:
+    // Places the knob over the state that is not current.
+    static void placeKnob(engine::Sprite* knob, const engine::MenuItemImage* track, bool on);
+    void addSwitchTexts(const engine::Vec2& track);
+
+    bool musicOn_ = true;
+    bool soundOn_ = true;
+    engine::MenuItemImage* musicTrack_ = nullptr;
+    engine::MenuItemImage* soundTrack_ = nullptr;
+    engine::Sprite* musicKnob_ = nullptr;
+    engine::Sprite* soundKnob_ = nullptr;
+};
