@@ -20,7 +20,9 @@ SHLanguages* SHLanguages::curLanguages() {
     return languages.get();
 }
 
-void SHLanguages::purgeCurLanguages() { instance().reset(); }
+void SHLanguages::purgeCurLanguages() {
+    instance().reset();
+}
 
 const std::string& SHLanguages::valueForString(const std::string& key) {
     auto found = strings.find(key);
@@ -49,7 +51,9 @@ void SHLanguages::setLanguageType(int type) {
     loadTable();
 }
 
-void SHLanguages::reload() { setLanguageType(languageTypeForCode(engine::Device::getCurrentLanguage())); }
+void SHLanguages::reload() {
+    setLanguageType(languageTypeForCode(engine::Device::getCurrentLanguage()));
+}
 
 int SHLanguages::languageTypeForCode(const std::string& code) {
     // Only the language part counts: "zh_CN.UTF-8", "zh-Hans" and "ZH" are all Chinese.

@@ -11,4 +11,6 @@ SHPlatform* SHPlatform::sharedPlatform() {
     return platform.get();
 }
 
-void SHPlatform::purgeSharedPlatform() { instance().reset(); }
+void SHPlatform::purgeSharedPlatform() {
+    instance().reset();
+}

@@ -9,10 +9,14 @@ namespace SHSupports {
 
 namespace {
 
-engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
+engine::Size windowSize() {
+    return engine::Director::getInstance()->getWinSize();
+}
 
 // An empty size cannot be scaled to anything: it keeps scale 1 rather than an infinite one.
-bool isEmpty(const engine::Size& size) { return !(size.width > 0) || !(size.height > 0); }
+bool isEmpty(const engine::Size& size) {
+    return !(size.width > 0) || !(size.height > 0);
+}
 
 }  // namespace
 

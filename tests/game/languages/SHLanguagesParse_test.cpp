@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -23,9 +24,15 @@ struct ParseCase {
     Table expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ParseStrings : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseStrings, GivesTheTable) { EXPECT_EQ(parse(GetParam().text), GetParam().expected); }
+TEST_P(ParseStrings, GivesTheTable) {
+    EXPECT_EQ(parse(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ParseStrings,
@@ -35,14 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"touching_quotes_define_nothing", "\"a\"\"b\";\n\"c\" = \"d\";\n", {{"c", "d"}}},
         ParseCase{"value_ends_at_semicolon", "\"a\" = \"x;y\";\n", {{"a", "x"}}},
         ParseCase{"later_replaces_earlier", "\"k\" = \"1\";\n\"k\" = \"2\";\n", {{"k", "2"}}},
-        ParseCase{"text_outside_entries_skipped", "/* header */\n  junk\n\"k\" = \"v\";  more\n\n", {{"k", "v"}}},
+        ParseCase{
+            "text_outside_entries_skipped", "/* header */\n  junk\n\"k\" = \"v\";  more\n\n", {{"k", "v"}}},
         ParseCase{"any_separator", "\"k\"=>\"v\";\"l\"\t:\t\"w\";", {{"k", "v"}, {"l", "w"}}},
         ParseCase{"last_entry_without_semicolon", "\"k\" = \"v\"", {{"k", "v"}}},
         ParseCase{"missing_value", "\"k\" = ;\n\"l\" = \"\";\n", {}},
-        ParseCase{"unterminated_quote", "\"abc", {}},
-        ParseCase{"semicolon_in_key", "\"a;b\" = \"c\";\n", {}},
+        ParseCase{"unterminated_quote", "\"abc", {}}, ParseCase{"semicolon_in_key", "\"a;b\" = \"c\";\n", {}},
         ParseCase{"text_after_value_ignored", "\"k\" = \"v\" trailing \"more\";", {{"k", "v"}}},
-        ParseCase{"utf8", "\"OK\" = \"确定\";\n\"分享到微信\" = \"WeChat\";\n",
+        ParseCase{"utf8",
+                  "\"OK\" = \"确定\";\n\"分享到微信\" = \"WeChat\";\n",
                   {{"OK", "确定"}, {"分享到微信", "WeChat"}}},
         ParseCase{"empty", "", {}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });

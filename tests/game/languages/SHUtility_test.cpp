@@ -46,10 +46,10 @@ TEST_F(LayoutTest, ScaleLayerToCenterFitsAndCentres) {
     };
     for (const Case& c : {
              Case{{960, 640}, {480, 320}, 2, {0, 0}},
-             Case{{568, 320}, {480, 320}, 1, {44, 0}},     // wide screen: bars left and right
-             Case{{480, 360}, {480, 320}, 1, {0, 20}},     // tall screen: bars above and below
+             Case{{568, 320}, {480, 320}, 1, {44, 0}},  // wide screen: bars left and right
+             Case{{480, 360}, {480, 320}, 1, {0, 20}},  // tall screen: bars above and below
              Case{{480, 320}, {240, 320}, 1, {120, 0}},
-             Case{{480, 320}, {0, 0}, 1, {240, 160}},      // nothing to fit keeps its size
+             Case{{480, 320}, {0, 0}, 1, {240, 160}},  // nothing to fit keeps its size
          }) {
         SHUtility::scaleLayerToCenter(layer.get(), c.design, c.window);
         EXPECT_FLOAT_EQ(layer->getScale(), c.scale) << c.window.width << "x" << c.window.height;
