@@ -66,13 +66,15 @@ void GameHttpServer::installRoutes() {
             return;
         }
         std::string body;
-        bool complete = reader([&body](const char* data, size_t size) {
-            if (body.size() + size > kMaxBodyBytes) return false;
-            body.append(data, size);
-            return true;
+        bool tooLarge = false;
+        bool complete = reader([&body, &tooLarge](const char* data, size_t size) {
+            tooLarge = body.size() + size > kMaxBodyBytes;
+            if (!tooLarge) body.append(data, size);
+            return !tooLarge;
         });
         if (!complete) {
-            respond(response, Reply::failure(ReplyStatus::BadRequest, 413, messageForStatus(413)));
+            int status = tooLarge || response.status == 413 ? 413 : 400;
+            respond(response, Reply::failure(ReplyStatus::BadRequest, status, messageForStatus(status)));
             return;
         }
         respond(response, service_.handle(request.path, body));
