@@ -1,0 +1,186 @@
+#include "desktop/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace desktop {
+
+namespace {
+
+bool parseUnsigned(const std::string& text, unsigned long long max, unsigned long long* out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || v > max) return false;
+    *out = v;
+    return true;
+}
+
+// "AxB" with both parts positive integers up to `max`.
+bool parsePair(const std::string& text, char separator, unsigned long long max, int* a, int* b) {
+    auto at = text.find(separator);
+    if (at == std::string::npos) return false;
+    unsigned long long x = 0, y = 0;
+    if (!parseUnsigned(text.substr(0, at), max, &x) || !parseUnsigned(text.substr(at + 1), max, &y)) return false;
+    if (x == 0 || y == 0) return false;
+    *a = static_cast<int>(x);
+    *b = static_cast<int>(y);
+    return true;
+}
+
+constexpr int STAGES = 4;
+constexpr int LEVELS_PER_STAGE = 60;
+constexpr unsigned long long MAX_WINDOW_SIDE = 16384;
+
+}  // namespace
+
+std::string CommandLine::usage() {
+    return "usage: vexmoor [options]\n"
+           "  --headless          run without a window\n"
+           "  --frames N          run N frames, then exit 0\n"
+           "  --no-render         do not draw frames (headless simulation speed)\n"
+           "  --screenshot FILE   write the last frame as PNG\n"
+           "  --window WxH        window size in points (default 480x320)\n"
+           "  --data-dir DIR      user defaults and cache files (default the user's data folder)\n"
+           "  --resources DIR     game resources (default the build's generated resources)\n"
+           "  --server URL        game server base URL (also environment VEXMOOR_SERVER)\n"
+           "  --lang LANG         en, zh, ja or ko (default the system's language)\n"
+           "  --seed N            seed of the game's randomness (default 1)\n"
+           "  --social FILE       simulated Facebook/WeChat answers\n"
+           "  --script FILE       input script: 'F down X Y', 'F move X Y', 'F up X Y', 'F back',\n"
+           "                      'F shot FILE' (F frame number, X Y window points from lower left)\n"
+           "  --events FILE       write the event trace (JSON lines)\n"
+           "  --level S-L         start level L of stage S at once (1-based; spends a life)\n"
+           "  --help              show this help\n";
+}
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, const std::string& environmentServer,
+                                       const std::string& defaultServer, const std::string& defaultResources,
+                                       const std::string& defaultDataDir) {
+    Result result;
+    engine::LaunchOptions& o = result.options;
+    o.serverUrl = environmentServer.empty() ? defaultServer : environmentServer;
+    o.resourcesDir = defaultResources;
+    o.dataDir = defaultDataDir;
+
+    auto fail = [&result](const std::string& message) {
+        result.outcome = Outcome::ERROR;
+        result.error = message;
+        return result;
+    };
+
+    using Setter = std::function<bool(const std::string& value, std::string* why)>;
+    auto text = [](std::string* field) {
+        return Setter([field](const std::string& v, std::string* why) {
+            if (v.empty()) {
+                *why = "must not be empty";
+                return false;
+            }
+            *field = v;
+            return true;
+        });
+    };
+    const std::map<std::string, Setter> valued = {
+        {"--frames",
+         [&o](const std::string& v, std::string* why) {
+             unsigned long long n = 0;
+             if (!parseUnsigned(v, 1ull << 40, &n) || n == 0) {
+                 *why = "must be a positive whole number";
+                 return false;
+             }
+             o.frames = n;
+             return true;
+         }},
+        {"--window",
+         [&o](const std::string& v, std::string* why) {
+             if (!parsePair(v, 'x', MAX_WINDOW_SIDE, &o.windowWidth, &o.windowHeight)) {
+                 *why = "must be WIDTHxHEIGHT, e.g. 480x320";
+                 return false;
+             }
+             return true;
+         }},
+        {"--lang",
+         [&o](const std::string& v, std::string* why) {
+             if (v != "en" && v != "zh" && v != "ja" && v != "ko") {
+                 *why = "must be en, zh, ja or ko";
+                 return false;
+             }
+             o.language = v;
+             return true;
+         }},
+        {"--seed",
+         [&o](const std::string& v, std::string* why) {
+             unsigned long long n = 0;
+             if (!parseUnsigned(v, ~0ull, &n)) {
+                 *why = "must be a whole number";
+                 return false;
+             }
+             o.seed = n;
+             o.seedGiven = true;
+             return true;
+         }},
+        {"--level",
+         [&o](const std::string& v, std::string* why) {
+             int s = 0, l = 0;
+             if (!parsePair(v, '-', 1000, &s, &l) || s > STAGES || l > LEVELS_PER_STAGE) {
+                 *why = "must be STAGE-LEVEL with stage 1..4 and level 1..60, e.g. 1-1";
+                 return false;
+             }
+             o.levelStage = s;
+             o.levelIndex = l;
+             return true;
+         }},
+        {"--screenshot", text(&o.screenshotPath)},
+        {"--data-dir", text(&o.dataDir)},
+        {"--resources", text(&o.resourcesDir)},
+        {"--server", text(&o.serverUrl)},
+        {"--social", text(&o.socialFile)},
+        {"--script", text(&o.scriptFile)},
+        {"--events", text(&o.eventsFile)},
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        if (name == "--help" || name == "-h") {
+            result.outcome = Outcome::HELP;
+            return result;
+        }
+        if (name == "--headless" || name == "--no-render") {
+            if (inlineValue) return fail("option '" + name + "' takes no value");
+            if (name == "--headless")
+                o.headless = true;
+            else
+                o.render = false;
+            continue;
+        }
+        auto it = valued.find(name);
+        if (it == valued.end()) return fail("unknown option '" + args[i] + "' (see --help)");
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
+            value = args[++i];
+        }
+        std::string why;
+        if (!it->second(value, &why)) return fail("option '" + name + "' " + why + " (got '" + value + "')");
+    }
+
+    if (!o.render && !o.screenshotPath.empty()) return fail("option '--screenshot' cannot be used with '--no-render'");
+    // Frames that are never drawn need no window.
+    if (!o.render) o.headless = true;
+    return result;
+}
+
+}  // namespace desktop

@@ -1,0 +1,29 @@
+// The `vexmoor` command line: every option into LaunchOptions, or one line saying what is wrong.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/LaunchOptions.h"
+
+namespace desktop {
+
+class CommandLine {
+public:
+    enum class Outcome { RUN, HELP, ERROR };
+    struct Result {
+        Outcome outcome = Outcome::RUN;
+        engine::LaunchOptions options;
+        // For ERROR: one line naming the option, without the program name.
+        std::string error;
+    };
+
+    // `args` without the program name. `environmentServer` is VEXMOOR_SERVER (empty if unset);
+    // `defaultServer`, `defaultResources` and `defaultDataDir` come from the build and the user.
+    static Result parse(const std::vector<std::string>& args, const std::string& environmentServer,
+                        const std::string& defaultServer, const std::string& defaultResources,
+                        const std::string& defaultDataDir);
+    static std::string usage();
+};
+
+}  // namespace desktop

@@ -1,0 +1,183 @@
+#include "desktop/DesktopShell.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "desktop/InputScript.h"
+#include "desktop/ScriptPlayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/backend/EventTrace.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/backend/SdlWindowBackend.h"
+#include "engine/backend/ShellControl.h"
+#include "engine/core/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/runtime/Device.h"
+#include "engine/runtime/Director.h"
+
+namespace desktop {
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) { interrupted = true; }
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isReadableFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return !isDirectory(path);
+}
+
+}  // namespace
+
+DesktopShell::DesktopShell(engine::LaunchOptions options) : options_(std::move(options)) {}
+
+DesktopShell::~DesktopShell() = default;
+
+int DesktopShell::fail(int code, const std::string& message) const {
+    std::fprintf(stderr, "vexmoor: %s\n", message.c_str());
+    return code;
+}
+
+int DesktopShell::run(const Launch& launch) {
+    const engine::LaunchOptions& o = options_;
+    engine::LaunchOptions::shared() = o;
+    engine::ShellControl::clear();
+    interrupted = false;
+
+    // Check what the command line named before anything starts.
+    InputScript script;
+    std::string error;
+    if (!o.scriptFile.empty() && !script.load(o.scriptFile, &error)) return fail(EXIT_BAD_INPUT, error);
+    if (!o.render && script.hasShots())
+        return fail(EXIT_BAD_INPUT, "script '" + o.scriptFile + "' takes screenshots, which '--no-render' cannot");
+    if (!o.socialFile.empty() && !isReadableFile(o.socialFile))
+        return fail(EXIT_BAD_INPUT, "cannot read the social file '" + o.socialFile + "' (--social)");
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!o.dataDir.empty()) {
+        if (!files->createDirectory(o.dataDir) || !isDirectory(o.dataDir))
+            return fail(EXIT_BAD_INPUT, "cannot use the data folder '" + o.dataDir + "' (--data-dir)");
+        files->setWritablePath(o.dataDir);
+    }
+    if (!o.resourcesDir.empty()) files->setResourceRoot(o.resourcesDir);
+    files->setResourceDirectory("iphone");
+    engine::Device::setCurrentLanguage(o.language);
+    engine::Random::shared()->setSeed(o.seed);
+
+    std::unique_ptr<engine::EventTrace> trace;
+    if (!o.eventsFile.empty()) {
+        trace = engine::EventTrace::open(o.eventsFile, &error);
+        if (!trace) return fail(EXIT_BAD_INPUT, error + " (--events)");
+    }
+    if (!o.resourcesDir.empty() && !isDirectory(o.resourcesDir))
+        std::fprintf(stderr, "vexmoor: note: no resources at '%s' yet (--resources)\n", o.resourcesDir.c_str());
+
+    if (o.headless) {
+        // Nothing in a headless run may reach for a display or a sound card.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    SDL_SetMainReady();
+    if (SDL_Init(0) != 0) return fail(EXIT_FAILURE_AT_RUN, std::string("cannot start SDL: ") + SDL_GetError());
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setAnimationInterval(1.0 / 60);
+    std::unique_ptr<engine::DisplayBackend> backend;
+    if (o.headless) {
+        director->setWindowSize(o.windowWidth, o.windowHeight);
+        backend = engine::HeadlessBackend::create(o.windowWidth, o.windowHeight, o.render, &error);
+    } else {
+        backend = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight, &error);
+        if (!backend) error += " (try --headless)";
+    }
+    if (!backend) {
+        SDL_Quit();
+        return fail(EXIT_FAILURE_AT_RUN, error);
+    }
+    director->setRenderer(backend->renderer());
+
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (!o.headless) {
+        std::string why;
+        if (auto mixer = engine::SdlMixerAudioBackend::open(&why))
+            audio->setBackend(std::move(mixer));
+        else
+            std::fprintf(stderr, "vexmoor: note: playing silently (%s)\n", why.c_str());
+    }
+    audio->setPathResolver([files](const std::string& name) {
+        std::string full = files->fullPathForFilename(name);
+        return full.empty() ? name : full;
+    });
+
+    if (trace) {
+        engine::EventTrace::install(trace.get());
+        director->setEventsListener(trace.get());
+        audio->setListener(trace.get());
+    }
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    int code = EXIT_OK;
+    ScriptPlayer player(std::move(script));
+    auto shoot = [&](const std::string& path) {
+        std::string why;
+        if (!backend->saveScreenshot(path, &why)) {
+            std::fprintf(stderr, "vexmoor: %s\n", why.c_str());
+            code = EXIT_FAILURE_AT_RUN;
+        }
+    };
+
+    if (trace) trace->setFrame(0);
+    if (!launch || !launch()) {
+        code = fail(EXIT_FAILURE_AT_RUN, "the game could not start");
+    } else {
+        bool finalShotTaken = false;
+        for (std::uint64_t frame = 1;; ++frame) {
+            if (!backend->pollEvents() || interrupted || engine::ShellControl::isQuitRequested()) break;
+            if (trace) trace->setFrame(frame);
+            player.deliverInput(frame);
+            director->mainLoop();
+            for (const std::string& shot : player.shotsAfter(frame)) shoot(shot);
+            bool last = o.frames != 0 && frame >= o.frames;
+            if (last && !o.screenshotPath.empty()) {
+                shoot(o.screenshotPath);
+                finalShotTaken = true;
+            }
+            if (last) break;
+            backend->present();
+            backend->waitForNextFrame();
+        }
+        // A run ended some other way still leaves its last picture (the off-screen one is kept;
+        // a window's back buffer is drawn again by the next frame only, so it is read as is).
+        if (!finalShotTaken && !o.screenshotPath.empty()) shoot(o.screenshotPath);
+    }
+
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    // The game's objects go while the engine still stands; the backend after them.
+    director->reset();
+    director->setEventsListener(nullptr);
+    director->setRenderer(nullptr);
+    audio->reset();
+    engine::EventTrace::install(nullptr);
+    backend.reset();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace desktop

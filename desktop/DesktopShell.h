@@ -1,0 +1,44 @@
+// Runs the game on the desktop: sets the engine up from the launch options (folders, language,
+// seed, sound, event trace), opens the window or the headless backend, calls the game's launch
+// and drives the frames, the input script and the screenshots until the run ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/backend/LaunchOptions.h"
+
+namespace engine {
+class DisplayBackend;
+class EventTrace;
+}  // namespace engine
+
+namespace desktop {
+
+class DesktopShell {
+public:
+    // Exit codes of `vexmoor`.
+    static constexpr int EXIT_OK = 0;
+    static constexpr int EXIT_FAILURE_AT_RUN = 1;
+    static constexpr int EXIT_BAD_INPUT = 2;
+
+    // Starts the game's first scene; false if the game could not start.
+    using Launch = std::function<bool()>;
+
+    explicit DesktopShell(engine::LaunchOptions options);
+    ~DesktopShell();
+    DesktopShell(const DesktopShell&) = delete;
+    DesktopShell& operator=(const DesktopShell&) = delete;
+
+    // The whole run; returns the exit code. Errors go to stderr as one line.
+    int run(const Launch& launch);
+
+private:
+    struct Run;
+    int fail(int code, const std::string& message) const;
+
+    engine::LaunchOptions options_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,209 @@
+// `vexmoor` as people and tools run it: headless screenshots, input scripts, the event trace,
+// command-line mistakes, and a real window under Xvfb.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string VEXMOOR = std::string(VEXMOOR_BINARY_DIR) + "/desktop/vexmoor";
+
+struct Outcome {
+    int code = -1;
+    std::string err;
+};
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DesktopE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vexmoor-desktop-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + dir_ + "'";
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+    }
+
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+        return path(name);
+    }
+
+    // Runs the program without a shell; stderr is kept, stdout dropped.
+    Outcome run(const std::string& program, std::vector<std::string> args, bool searchPath = false) const {
+        std::vector<char*> argv;
+        args.insert(args.begin(), program);
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0 || entry.rfind("VEXMOOR_", 0) == 0)
+                continue;
+            env.push_back(entry);
+        }
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        std::string errPath = path("stderr.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int spawned = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data())
+                                 : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome out;
+        if (spawned != 0) return out;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        out.err = readAll(errPath);
+        return out;
+    }
+    Outcome vexmoor(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data-dir", path("data")});
+        return run(VEXMOOR, args);
+    }
+
+    struct Picture {
+        int w = 0, h = 0;
+        std::size_t colours = 0;
+    };
+    static Picture picture(const std::string& file) {
+        Picture p;
+        SDL_Surface* read = IMG_Load(file.c_str());
+        if (!read) return p;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+        p.w = rgba->w;
+        p.h = rgba->h;
+        std::set<std::uint32_t> seen;
+        for (int y = 0; y < rgba->h; y += 2)
+            for (int x = 0; x < rgba->w; x += 2) {
+                std::uint32_t v;
+                std::memcpy(&v, static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4, 4);
+                seen.insert(v);
+            }
+        p.colours = seen.size();
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(read);
+        return p;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(DesktopE2E, HeadlessRunWritesTheLastFrameWithoutADisplay) {
+    Outcome out = vexmoor({"--headless", "--frames", "120", "--screenshot", path("out.png")});
+    ASSERT_EQ(out.code, 0) << out.err;
+    Picture p = picture(path("out.png"));
+    EXPECT_EQ(p.w, 480);
+    EXPECT_EQ(p.h, 320);
+    // A drawn scene, not a cleared screen.
+    EXPECT_GT(p.colours, 200u);
+
+    out = vexmoor({"--headless", "--frames", "2", "--window", "640x320", "--screenshot", path("wide.png")});
+    ASSERT_EQ(out.code, 0) << out.err;
+    EXPECT_EQ(picture(path("wide.png")).w, 640);
+}
+
+TEST_F(DesktopE2E, AClickedMenuItemShowsUpInTheEventTrace) {
+    // The showcase's "Sound" and "Hello" buttons, in window points of a 480 x 320 window.
+    std::string script = write("clicks.txt",
+                               "# press and release on Sound, then on Hello\n"
+                               "5 down 430 28\n"
+                               "6 up 430 28\n"
+                               "10 down 338 28\n"
+                               "11 up 338 28\n"
+                               "12 shot " + path("after.png") + "\n");
+    Outcome out = vexmoor({"--headless", "--frames", "20", "--script", script, "--events", path("trace.jsonl")});
+    ASSERT_EQ(out.code, 0) << out.err;
+    std::istringstream trace(readAll(path("trace.jsonl")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "{\"frame\":1,\"type\":\"scene\",\"name\":\"Showcase\"}");
+    EXPECT_EQ(lines[1], "{\"frame\":6,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}");
+    EXPECT_EQ(lines[2], "{\"frame\":11,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}");
+    EXPECT_EQ(lines[3],
+              "{\"frame\":11,\"type\":\"message_box\",\"title\":\"Vexmoor\",\"text\":\"Hello from the showcase!\"}");
+    EXPECT_EQ(picture(path("after.png")).w, 480);
+
+    // A press released beside the button plays nothing.
+    script = write("miss.txt", "5 down 430 28\n6 move 300 200\n7 up 300 200\n");
+    out = vexmoor({"--headless", "--no-render", "--frames", "10", "--script", script, "--events", path("miss.jsonl")});
+    ASSERT_EQ(out.code, 0) << out.err;
+    EXPECT_EQ(readAll(path("miss.jsonl")).find("\"sound\""), std::string::npos);
+}
+
+TEST_F(DesktopE2E, MistakesStopWithOneLineAndExitTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    std::string badScript = write("bad.txt", "1 down 10 10\n2 jump 10 10\n");
+    std::string shots = write("shots.txt", "3 shot x.png\n");
+    const Case cases[] = {
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
+        {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--window", "big"}, "--window"},
+        {{"--headless", "--script", badScript}, "line 2"},
+        {{"--headless", "--script", path("missing.txt")}, "missing.txt"},
+        {{"--no-render", "--script", shots}, "--no-render"},
+        {{"--headless", "--social", path("none.json")}, "--social"},
+        {{"--headless", "--events", path("no/such/dir/t.jsonl")}, "--events"},
+    };
+    for (const Case& c : cases) {
+        Outcome out = vexmoor(c.args);
+        EXPECT_EQ(out.code, 2) << c.mentions << ": " << out.err;
+        EXPECT_NE(out.err.find(c.mentions), std::string::npos) << out.err;
+        EXPECT_EQ(out.err.find('\n'), out.err.size() - 1) << out.err;
+    }
+    Outcome help = vexmoor({"--help"});
+    EXPECT_EQ(help.code, 0);
+}
+
+TEST_F(DesktopE2E, NoRenderRunsHeadlessFramesAndExits) {
+    Outcome out = vexmoor({"--no-render", "--frames", "300", "--seed", "9", "--lang", "zh"});
+    EXPECT_EQ(out.code, 0) << out.err;
+}
+
+TEST_F(DesktopE2E, WindowedSmokeUnderXvfb) {
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Xvfb (xvfb-run) is not installed; windowed smoke test skipped";
+    Outcome out = run("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", VEXMOOR, "--data-dir", path("data"), "--frames",
+                                   "60", "--screenshot", path("window.png"), "--events", path("window.jsonl")},
+                      true);
+    ASSERT_EQ(out.code, 0) << out.err;
+    Picture p = picture(path("window.png"));
+    EXPECT_EQ(p.w, 480);
+    EXPECT_EQ(p.h, 320);
+    EXPECT_GT(p.colours, 200u);
+    EXPECT_NE(readAll(path("window.jsonl")).find("\"scene\""), std::string::npos);
+}
+
+}  // namespace
