@@ -2,6 +2,7 @@
 // texts the game looks up are all there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -149,6 +150,32 @@ TEST(LanguageFiles, OtherLanguagesAreTranslated) {
 TEST(LanguageFiles, HoldEveryTextTheGameLooksUp) {
     const Table english = parseFile("en.string");
     for (const char* key : kGameKeys) EXPECT_EQ(english.count(key), 1u) << key;
+}
+
+// Texts written straight into a valueForString call anywhere in the game's sources.
+TEST(LanguageFiles, HoldEveryLiteralKeyOfTheSources) {
+    namespace fs = std::filesystem;
+    const Table english = parseFile("en.string");
+    const std::string call = "valueForString(\"";
+    for (const char* dir : {"game", "desktop"}) {
+        const fs::path root = fs::path(VEXMOOR_SOURCE_DIR) / dir;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream source;
+            source << in.rdbuf();
+            const std::string text = source.str();
+            for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+                const size_t start = at + call.size();
+                const size_t end = text.find('"', start);
+                if (end == std::string::npos) break;
+                const std::string key = text.substr(start, end - start);
+                EXPECT_EQ(english.count(key), 1u) << entry.path().string() << " looks up " << key;
+            }
+        }
+    }
 }
 
 TEST(LanguageFiles, LoadThroughTheLanguageTable) {
