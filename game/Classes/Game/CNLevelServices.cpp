@@ -1,5 +1,7 @@
 #include "CNLevelServices.h"
 
+#include "platform/MXSharers.h"
+
 namespace {
 struct State {
     int uploads = 0;
@@ -24,7 +26,11 @@ void CNLevelServices::uploadScore(int scene, int level, int score) {
 void CNLevelServices::showExitConfirmDlg() {
     State& s = state();
     ++s.exitConfirms;
-    if (s.exitHandler) s.exitHandler();
+    if (s.exitHandler) {
+        s.exitHandler();
+    } else {
+        MXSharers::showExitConfirmDlg();
+    }
 }
 
 void CNLevelServices::setUploadHandler(std::function<void(int, int, int)> handler) {

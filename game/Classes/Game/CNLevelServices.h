@@ -1,6 +1,6 @@
-// What a level asks of the rest of the game that is not built yet or lives on the platform:
-// the score upload and the exit confirmation. Each request is also counted so the level can be
-// checked on its own; the real services take over here as they land.
+// What a level asks of the rest of the game: the score upload (recorded until the data layer's
+// upload is wired in) and the platform's exit confirmation. Each request is also counted so the
+// level can be checked on its own.
 #pragma once
 
 #include <functional>

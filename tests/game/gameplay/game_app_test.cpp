@@ -1,0 +1,92 @@
+// The application object: one launch per process, the surface coming back, and push messages
+// shown on the main loop only outside a level.
+#include "DataObjects/BKDataShare.h"
+#include "GameApp.h"
+#include "GameplayTest.h"
+#include "engine/core/ValueObject.h"
+#include "engine/runtime/NotificationCenter.h"
+
+namespace {
+
+class GameAppTest : public GameplayTest {
+protected:
+    void SetUp() override {
+        GameplayTest::SetUp();
+        useLevels("weapons");
+    }
+    void TearDown() override {
+        GameApp::destroyForTests();
+        BKDataShare::shareData()->setIsPlayingGame(false);
+        GameplayTest::TearDown();
+    }
+    static void post(const std::string& text) {
+        engine::ValueMap message;
+        message[GameApp::kMessageContent] = engine::Value(text);
+        engine::NotificationCenter::getInstance()->postNotification(
+            GameApp::kMessageNotification, engine::ValueObject::create(engine::Value(std::move(message))));
+    }
+    static std::vector<std::string> boxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& box : engine::MessageBox::shown()) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(GameAppTest, TheSurfaceComingBackDoesNotLaunchAgain) {
+    int foregroundEvents = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &foregroundEvents, [&](engine::Ref*) { ++foregroundEvents; }, GameApp::kForegroundEvent);
+    GameApp::nativeInit(480, 320);
+    GameApp* app = GameApp::sharedApp();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(app->hasLaunched());
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isPopupNotify());
+    driver.runFrame();
+    auto* level = dynamic_cast<LevelLayer*>(
+        engine::Director::getInstance()->getRunningScene()->getChildByTag(LevelLayer::kLayerTag));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getSceneIndex(), 0);
+    EXPECT_EQ(level->getLevelIndex(), 0);
+
+    GameApp::nativeInit(480, 320);
+    EXPECT_EQ(GameApp::sharedApp(), app);
+    EXPECT_EQ(foregroundEvents, 1);
+    engine::NotificationCenter::getInstance()->removeAllObservers(&foregroundEvents);
+}
+
+TEST_F(GameAppTest, MessagesWaitWhileALevelIsPlayedAndKeepTheirOrder) {
+    GameApp::nativeInit(480, 320);
+    driver.runFrame();
+    engine::MessageBox::clear();
+    ASSERT_TRUE(BKDataShare::shareData()->getIsPlayingGame());
+    post("first");
+    driver.runFrames(2);
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
+    EXPECT_EQ(GameApp::sharedApp()->pendingMessages(), std::vector<std::string>{"first"});
+
+    BKDataShare::shareData()->setIsPlayingGame(false);
+    post("second");
+    post("third");
+    driver.runFrames(2);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(engine::MessageBox::shown()[0].title, "Notification");
+    EXPECT_TRUE(GameApp::sharedApp()->pendingMessages().empty());
+    driver.runFrames(2);
+    EXPECT_EQ(engine::MessageBox::shown().size(), 3u);
+}
+
+TEST_F(GameAppTest, AMessageWithoutContentIsReportedAndDropped) {
+    GameApp::nativeInit(480, 320);
+    driver.runFrame();
+    engine::MessageBox::clear();
+    BKDataShare::shareData()->setIsPlayingGame(false);
+    engine::NotificationCenter::getInstance()->postNotification(
+        GameApp::kMessageNotification, engine::ValueObject::create(engine::Value(engine::ValueMap{})));
+    engine::NotificationCenter::getInstance()->postNotification(GameApp::kMessageNotification, nullptr);
+    driver.runFrames(2);
+    ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(engine::MessageBox::shown()[0].title, "Assert error");
+    EXPECT_TRUE(GameApp::sharedApp()->pendingMessages().empty());
+}
+
+}  // namespace
