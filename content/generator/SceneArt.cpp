@@ -207,23 +207,23 @@ void starryNight(Canvas& c, Rng& rng) {
     }
     starField(c, rng, 220, 250);
     // A ringed planet.
-    c.circle(110, 70, 22);
-    c.radial(Color::hex(0xffb3d9), Color::hex(0x8a3d8c), 100, 60, 30);
+    c.circle(215, 70, 22);
+    c.radial(Color::hex(0xffb3d9), Color::hex(0x8a3d8c), 205, 60, 30);
     source(cr, Color(1, 0.85, 0.95, 0.7));
     cairo_set_line_width(cr, 2.5);
     cairo_save(cr);
-    cairo_translate(cr, 110, 70);
+    cairo_translate(cr, 215, 70);
     cairo_scale(cr, 1, 0.3);
     cairo_new_path(cr);
     cairo_arc(cr, 0, 0, 36, 0, 2 * M_PI);
     cairo_restore(cr);
     cairo_stroke(cr);
     // Crystal mountains.
-    Color crystal = Color::hex(0x3a2470);
+    Color crystal = Color::hex(0x24154a);
     for (int i = 0; i < 9; ++i) {
         double x = i * 80 - 20 + rng.range(-10, 10), h = rng.range(10, 50), w = rng.range(50, 80);
         c.polygon({{x - w / 2, 320}, {x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x + w / 2, 320}});
-        c.body(crystal.mix(Color::hex(0x6a3fa0), rng.uniform() * 0.5), 0, 0.25);
+        c.body(crystal.mix(Color::hex(0x4a2a7a), rng.uniform() * 0.6), 0, 0.25);
         c.polygon({{x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x, 320}});
         c.fill(Color(1, 1, 1, 0.08));
     }

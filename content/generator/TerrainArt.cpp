@@ -29,7 +29,7 @@ Color baseOf(int set) {
         case 0: return Color::hex(0x5d6f96);
         case 1: return Color::hex(0xa5523f);
         case 2: return Color::hex(0xd79a52);
-        default: return Color::hex(0x7450b0);
+        default: return Color::hex(0x4fa3c4);
     }
 }
 
