@@ -348,7 +348,8 @@ void InterfaceArt::registerAll(AssetList& l) {
     // Message dialog (title and text are labels drawn over it).
     l.picture("gongyong/getmore.png", 280, 230, [](Canvas& c, Rng&) {
         UiKit::panel(c, 0, 0, 280, 230, 20);
-        UiKit::innerPanel(c, 25, 55, 210, 110, 10, Color::hex(0x16224a));
+        // One inner field holds the title, the text and the lives countdown of every dialog using it.
+        UiKit::innerPanel(c, 18, 38, 244, 144, 10, Color::hex(0x16224a));
     });
     pillButton(l, "gongyong/anniu10.png", 108, 40, Color::hex(0x8be05a), State::Normal);
     pillButton(l, "gongyong/anniu11.png", 108, 40, Color::hex(0x8be05a), State::Pressed);
@@ -404,7 +405,8 @@ void InterfaceArt::registerAll(AssetList& l) {
     // Lives dialogs and friend rows (270 x 35 cells).
     l.picture("message/accept.png", 330, 280, [](Canvas& c, Rng&) {
         UiKit::panel(c, 0, 0, 330, 280, 22);
-        UiKit::innerPanel(c, 20, 100, 290, 152, 10, Color::hex(0x16224a));
+        // Holds the friend table (lives dialog) or the switches (settings) alike.
+        UiKit::innerPanel(c, 16, 64, 298, 186, 10, Color::hex(0x16224a));
     });
     l.picture("message/tiao1.png", 240, 32, [](Canvas& c, Rng&) { rowBar(c, Color::hex(0x2f4588), false); });
     l.picture("message/face1.png", 30, 30, [](Canvas& c, Rng&) {
