@@ -1,17 +1,8 @@
 // The settings dialog: stored switches, volumes, the silent click and the contact action.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "CNSettingDlg.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/HeadlessDriver.h"
-#include "engine/scene/Scene.h"
+#include "ScreenTest.h"
 #include "platform/MXBridge.h"
 
 namespace {
@@ -22,37 +13,17 @@ public:
     std::vector<std::string> emails;
 };
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public ScreenTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vexmoor-settings-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        engine::Director::getInstance()->reset();
-        engine::FileUtils::getInstance()->setResourceRoot(VEXMOOR_RESOURCES);
-        engine::FileUtils::getInstance()->setResourceDirectory("iphone");
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::UserDefault::getInstance()->resetForTests();
-        audio()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+        ScreenTest::SetUp();
         MXBridge::install(&bridge_);
-        driver_ = std::make_unique<engine::HeadlessDriver>();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        driver_->runFrame();
     }
     void TearDown() override {
         MXBridge::install(nullptr);
-        engine::Director::getInstance()->reset();
-        engine::UserDefault::getInstance()->resetForTests();
-        engine::FileUtils::getInstance()->reset();
-        std::filesystem::remove_all(dir_);
+        ScreenTest::TearDown();
     }
-    static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
-    static engine::SilentAudioBackend* silent() {
-        return static_cast<engine::SilentAudioBackend*>(audio()->getBackend());
-    }
-
-    std::string dir_;
     EmailBridge bridge_;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
 };
 
 TEST_F(SettingsTest, AFreshStoreShowsBothOnAndWritesThem) {

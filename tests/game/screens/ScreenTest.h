@@ -1,0 +1,56 @@
+// A headless stage for screen tests: the generated resources, a temporary data folder, the silent
+// audio backend and a running scene.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "ui/SHDialogQueue.h"
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vexmoor-screen-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        engine::Director::getInstance()->reset();
+        SHUI::SHDialogQueue::shareQueue()->resetForTests();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(VEXMOOR_RESOURCES);
+        files->setResourceDirectory("iphone");
+        files->setWritablePath(dir_);
+        engine::UserDefault::getInstance()->resetForTests();
+        audio()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+        driver_ = std::make_unique<engine::HeadlessDriver>();
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+        driver_->runFrame();
+    }
+    void TearDown() override {
+        SHUI::SHDialogQueue::shareQueue()->clearQueue();
+        engine::Director::getInstance()->reset();
+        engine::UserDefault::getInstance()->resetForTests();
+        engine::FileUtils::getInstance()->reset();
+        std::filesystem::remove_all(dir_);
+    }
+    static bool haveResources() {
+        return std::filesystem::exists(std::string(VEXMOOR_RESOURCES) + "/iphone/gongyong/mban1.png");
+    }
+    static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+    static engine::SilentAudioBackend* silent() {
+        return static_cast<engine::SilentAudioBackend*>(audio()->getBackend());
+    }
+
+    std::string dir_;
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+    engine::Scene* scene_ = nullptr;
+};

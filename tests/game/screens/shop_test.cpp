@@ -1,0 +1,97 @@
+// The character shop: modes, choosing, and starting a level with a life.
+#include "ScreenTest.h"
+
+#include "BKDataGame.h"
+#include "BKDataShare.h"
+#include "CNShopScene.h"
+#include "LevelLayer.h"
+
+namespace {
+
+class RecordingStart : public CNShopDelegate {
+public:
+    void startGame() override { ++starts; }
+    int starts = 0;
+};
+
+class ShopTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (!haveResources()) GTEST_SKIP() << "generated pictures missing";
+        game_ = BKDataGame::shareGame();
+        game_->characterID = 1;
+        game_->lives = 5;
+    }
+    CNShopScene* open(bool browse, CNShopDelegate* delegate = nullptr) {
+        CNShopScene* shop = CNShopScene::create(0, 3, browse, delegate, nullptr);
+        SHUI::SHDialogQueue::shareQueue()->insertDialog(shop, 0);
+        driver_->runFrames(30);
+        return shop;
+    }
+    BKDataGame* game_ = nullptr;
+};
+
+TEST_F(ShopTest, BrowseModeHasNoStartAndLevelModeHasOne) {
+    EXPECT_FALSE(open(true)->getStartButton());
+    EXPECT_TRUE(open(false)->getStartButton());
+}
+
+TEST_F(ShopTest, ChoosingTheCurrentCharacterRebuildsNothing) {
+    CNShopScene* shop = open(true);
+    ASSERT_EQ(shop->getCards().size(), 3u);
+    int builds = shop->getBuildCount();
+    shop->clickCheckBox(shop->getCards()[0]);
+    EXPECT_EQ(shop->getBuildCount(), builds);
+    EXPECT_EQ(game_->characterID, 1u);
+}
+
+TEST_F(ShopTest, ASideCardCannotBeChosenButTheCentreOneCan) {
+    CNShopScene* shop = open(true);
+    shop->clickCheckBox(shop->getCards()[1]);
+    EXPECT_EQ(game_->characterID, 1u);
+    shop->clickRight(nullptr);
+    driver_->runFrames(30);
+    shop->clickCheckBox(shop->getCards()[1]);
+    EXPECT_EQ(game_->characterID, 2u);
+    // Rebuilt with the chosen card in the centre at once, one pair of arrows.
+    EXPECT_EQ(shop->getPageView()->getCurrentPage(), 1);
+    EXPECT_FLOAT_EQ(shop->getCards()[1]->getParent()->getParent()->getScale(), 0.9f);
+    EXPECT_TRUE(shop->getLeftArrow()->isVisible());
+    EXPECT_TRUE(shop->getRightArrow()->isVisible());
+    EXPECT_EQ(shop->getDescriptionLabel()->getString(), shop->getPageCharacters()[1].description);
+}
+
+TEST_F(ShopTest, StartWithoutLivesSpendsNothing) {
+    game_->lives = 0;
+    RecordingStart start;
+    CNShopScene* shop = open(false, &start);
+    shop->clickStart(nullptr);
+    driver_->runFrames(120);
+    EXPECT_EQ(game_->lives, 0u);
+    EXPECT_EQ(start.starts, 0);
+}
+
+TEST_F(ShopTest, StartSpendsOneLifeAndStartsAfterTheHeartFlies) {
+    game_->lives = 1;
+    RecordingStart start;
+    CNShopScene* shop = open(false, &start);
+    engine::RefPtr<CNShopScene> keep(shop);
+    shop->clickStart(nullptr);
+    EXPECT_EQ(game_->lives, 0u);
+    driver_->runFrames(107);
+    EXPECT_EQ(start.starts, 0);
+    driver_->runFrames(2);
+    EXPECT_EQ(start.starts, 1);
+    EXPECT_FALSE(shop->getParent());
+}
+
+TEST_F(ShopTest, WithoutADelegateStartPushesTheLevel) {
+    CNShopScene* shop = open(false);
+    shop->clickStart(nullptr);
+    driver_->runFrames(115);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), scene_);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
+}
+
+}  // namespace
