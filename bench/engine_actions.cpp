@@ -27,10 +27,10 @@ RefPtr<Scene> buildScene(int nodes, bool withActions) {
         scene->addChild(node);
         if (!withActions) continue;
         float d = 0.5f + static_cast<float>(i % 7) * 0.1f;
-        auto* there = Spawn::create(EaseInOut::create(MoveBy::create(d, Vec2(30, 10)), 2), RotateBy::create(d, 90),
-                                    FadeTo::create(d, 80), nullptr);
-        auto* back = Spawn::create(MoveBy::create(d, Vec2(-30, -10)), ScaleTo::create(d, 1.5f), FadeTo::create(d, 255),
-                                   nullptr);
+        auto* there = Spawn::create(EaseInOut::create(MoveBy::create(d, Vec2(30, 10)), 2),
+                                    RotateBy::create(d, 90), FadeTo::create(d, 80), nullptr);
+        auto* back = Spawn::create(MoveBy::create(d, Vec2(-30, -10)), ScaleTo::create(d, 1.5f),
+                                   FadeTo::create(d, 255), nullptr);
         node->runAction(RepeatForever::create(Sequence::create(there, back, nullptr)));
     }
     return scene;
@@ -49,8 +49,12 @@ void runFrames(benchmark::State& state, bool withActions) {
     director->reset();
 }
 
-void BM_FrameWithActions(benchmark::State& state) { runFrames(state, true); }
-void BM_FrameStillNodes(benchmark::State& state) { runFrames(state, false); }
+void BM_FrameWithActions(benchmark::State& state) {
+    runFrames(state, true);
+}
+void BM_FrameStillNodes(benchmark::State& state) {
+    runFrames(state, false);
+}
 
 }  // namespace
 

@@ -18,6 +18,8 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(t >= 1 ? 1.0f : ease(t)); }
+void ActionEase::update(float t) {
+    inner_->update(t >= 1 ? 1.0f : ease(t));
+}
 
 }  // namespace engine

@@ -25,6 +25,8 @@ void ActionInterval::step(float dt) {
     update(progressFor(elapsed_));
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + TIME_EPSILON >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + TIME_EPSILON >= duration_;
+}
 
 }  // namespace engine

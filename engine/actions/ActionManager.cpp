@@ -9,7 +9,9 @@ namespace engine {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(Node* target) const {
     auto it = index_.find(target);
@@ -89,8 +91,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 std::size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(element->actions.begin(), element->actions.end(), [](const auto& a) { return a != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(element->actions.begin(), element->actions.end(),
+                                                  [](const auto& a) { return a != nullptr; }));
 }
 
 std::size_t ActionManager::numberOfRunningActions() const {
@@ -118,9 +120,9 @@ void ActionManager::compact() {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->actions.empty() && e->target) index_.erase(e->target), e->target = nullptr;
     }
-    elements_.erase(
-        std::remove_if(elements_.begin(), elements_.end(), [](const auto& e) { return e->target == nullptr; }),
-        elements_.end());
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [](const auto& e) { return e->target == nullptr; }),
+                    elements_.end());
 }
 
 void ActionManager::update(float dt) {
@@ -137,7 +139,8 @@ void ActionManager::update(float dt) {
             RefPtr<Action> action = element->actions[i];
             if (!action) continue;
             action->step(dt);
-            if (action->isDone() && element->target && element->actions[i] == action) stopAndForget(*element, i);
+            if (action->isDone() && element->target && element->actions[i] == action)
+                stopAndForget(*element, i);
             if (element->paused) break;
         }
         // Releasing the node here may destroy it; its destructor removes its element.

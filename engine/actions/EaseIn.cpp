@@ -11,6 +11,8 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     });
 }
 
-float EaseIn::ease(float t) const { return std::pow(t, rate_); }
+float EaseIn::ease(float t) const {
+    return std::pow(t, rate_);
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     });
 }
 
-float EaseOut::ease(float t) const { return rate_ == 0 ? t : std::pow(t, 1.0f / rate_); }
+float EaseOut::ease(float t) const {
+    return rate_ == 0 ? t : std::pow(t, 1.0f / rate_);
+}
 
 }  // namespace engine

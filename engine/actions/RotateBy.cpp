@@ -5,7 +5,8 @@
 namespace engine {
 
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
-    return createAutoreleased<RotateBy>([&](RotateBy& a) { return a.initWithDuration(duration, deltaDegrees); });
+    return createAutoreleased<RotateBy>(
+        [&](RotateBy& a) { return a.initWithDuration(duration, deltaDegrees); });
 }
 
 bool RotateBy::initWithDuration(float duration, float deltaDegrees) {

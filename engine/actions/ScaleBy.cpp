@@ -4,10 +4,13 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    return createAutoreleased<ScaleBy>([&](ScaleBy& a) { return a.initWithDuration(duration, factorX, factorY); });
+    return createAutoreleased<ScaleBy>(
+        [&](ScaleBy& a) { return a.initWithDuration(duration, factorX, factorY); });
 }
 
 bool ScaleBy::initWithDuration(float duration, float factorX, float factorY) {

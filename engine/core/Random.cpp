@@ -39,8 +39,12 @@ float Random::nextFloat01() {
     return static_cast<float>(nextBits() >> 40) / 16777216.0f;
 }
 
-float Random::nextFloat(float lo, float hi) { return lo + (hi - lo) * nextFloat01(); }
+float Random::nextFloat(float lo, float hi) {
+    return lo + (hi - lo) * nextFloat01();
+}
 
-float Random::nextMinus1To1() { return nextFloat01() * 2.0f - 1.0f; }
+float Random::nextMinus1To1() {
+    return nextFloat01() * 2.0f - 1.0f;
+}
 
 }  // namespace engine

@@ -10,11 +10,17 @@ namespace {
 std::atomic<long> g_liveRefs{0};
 }
 
-Ref::Ref() { g_liveRefs.fetch_add(1, std::memory_order_relaxed); }
+Ref::Ref() {
+    g_liveRefs.fetch_add(1, std::memory_order_relaxed);
+}
 
-Ref::~Ref() { g_liveRefs.fetch_sub(1, std::memory_order_relaxed); }
+Ref::~Ref() {
+    g_liveRefs.fetch_sub(1, std::memory_order_relaxed);
+}
 
-void Ref::retain() { referenceCount_.fetch_add(1, std::memory_order_relaxed); }
+void Ref::retain() {
+    referenceCount_.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Ref::release() {
     // acq_rel: the thread that deletes must see every write made before other threads released.
@@ -28,8 +34,12 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-unsigned Ref::getReferenceCount() const { return referenceCount_.load(std::memory_order_relaxed); }
+unsigned Ref::getReferenceCount() const {
+    return referenceCount_.load(std::memory_order_relaxed);
+}
 
-long Ref::liveCount() { return g_liveRefs.load(std::memory_order_relaxed); }
+long Ref::liveCount() {
+    return g_liveRefs.load(std::memory_order_relaxed);
+}
 
 }  // namespace engine

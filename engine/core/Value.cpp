@@ -39,7 +39,9 @@ Value::Value(const char* v) : type_(Type::STRING), string_(v ? v : "") {}
 Value::Value(std::string v) : type_(Type::STRING), string_(std::move(v)) {}
 Value::Value(ValueMap v) : type_(Type::MAP), map_(std::make_unique<ValueMap>(std::move(v))) {}
 Value::Value(ValueVector v) : type_(Type::VECTOR), vector_(std::make_unique<ValueVector>(std::move(v))) {}
-Value::Value(const Value& other) { copyFrom(other); }
+Value::Value(const Value& other) {
+    copyFrom(other);
+}
 Value::Value(Value&& other) noexcept
     : type_(other.type_),
       bool_(other.bool_),
@@ -150,7 +152,9 @@ int Value::asInt() const {
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 double Value::asDouble() const {
     switch (type_) {
@@ -186,7 +190,9 @@ bool Value::asBool() const {
     }
 }
 
-const ValueMap& Value::asValueMap() const { return map_ ? *map_ : kEmptyMap; }
+const ValueMap& Value::asValueMap() const {
+    return map_ ? *map_ : kEmptyMap;
+}
 
 ValueMap& Value::asValueMap() {
     // A non-dictionary becomes an empty dictionary so callers can fill it in place.
@@ -198,7 +204,9 @@ ValueMap& Value::asValueMap() {
     return *map_;
 }
 
-const ValueVector& Value::asValueVector() const { return vector_ ? *vector_ : kEmptyVector; }
+const ValueVector& Value::asValueVector() const {
+    return vector_ ? *vector_ : kEmptyVector;
+}
 
 ValueVector& Value::asValueVector() {
     if (type_ != Type::VECTOR) {

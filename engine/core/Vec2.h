@@ -17,9 +17,21 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -39,7 +51,9 @@ struct Vec2 {
         return {x * c - y * s, x * s + y * c};
     }
     // Rotation of this point about a pivot, counter-clockwise by the angle in radians.
-    Vec2 rotateByAngle(const Vec2& pivot, float radians) const { return pivot + (*this - pivot).rotated(radians); }
+    Vec2 rotateByAngle(const Vec2& pivot, float radians) const {
+        return pivot + (*this - pivot).rotated(radians);
+    }
     // Angle of the vector from the x axis in radians, counter-clockwise.
     float angle() const { return std::atan2(y, x); }
     bool fuzzyEquals(const Vec2& o, float tolerance) const {
@@ -51,6 +65,8 @@ struct Vec2 {
 };
 
 inline const Vec2 Vec2::ZERO{0, 0};
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 }  // namespace engine

@@ -18,8 +18,12 @@ Animation* AnimationCache::animationByName(const std::string& name) const {
     return it == animations_.end() ? nullptr : it->second.get();
 }
 
-void AnimationCache::removeAnimationByName(const std::string& name) { animations_.erase(name); }
+void AnimationCache::removeAnimationByName(const std::string& name) {
+    animations_.erase(name);
+}
 
-void AnimationCache::removeAll() { animations_.clear(); }
+void AnimationCache::removeAll() {
+    animations_.clear();
+}
 
 }  // namespace engine

@@ -59,7 +59,9 @@ FileUtils* FileUtils::getInstance() {
     return instance;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() {
+    reset();
+}
 
 void FileUtils::reset() {
     resourceRoot_.clear();
@@ -107,9 +109,11 @@ std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
     }
     std::string found;
     for (const std::string& searchPath : searchPaths_) {
-        std::string base = isAbsolutePath(searchPath) ? withSlash(searchPath) : resourceRoot_ + withSlash(searchPath);
+        std::string base =
+            isAbsolutePath(searchPath) ? withSlash(searchPath) : resourceRoot_ + withSlash(searchPath);
         std::vector<std::string> candidates;
-        if (!resourceDirectory_.empty()) candidates.push_back(base + withSlash(resourceDirectory_) + fileName);
+        if (!resourceDirectory_.empty())
+            candidates.push_back(base + withSlash(resourceDirectory_) + fileName);
         candidates.push_back(base + fileName);
         for (const std::string& candidate : candidates) {
             if (isRegularFile(candidate)) {
@@ -127,7 +131,9 @@ std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
     return found;
 }
 
-bool FileUtils::isFileExist(const std::string& fileName) const { return !fullPathForFilename(fileName).empty(); }
+bool FileUtils::isFileExist(const std::string& fileName) const {
+    return !fullPathForFilename(fileName).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     struct stat st {};

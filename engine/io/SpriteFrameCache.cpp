@@ -36,7 +36,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (meta != dict.end()) textureName = valueText(meta->second.asValueMap(), "textureFileName");
     if (textureName.empty()) {
         // No name given: the picture of the same name next to the sheet.
-        textureName = full.substr(0, full.size() - (full.size() >= 6 && full.rfind(".plist") == full.size() - 6 ? 6 : 0)) + ".png";
+        textureName =
+            full.substr(0,
+                        full.size() - (full.size() >= 6 && full.rfind(".plist") == full.size() - 6 ? 6 : 0)) +
+            ".png";
     } else {
         textureName = directoryOf(full) + textureName;
     }
@@ -58,7 +61,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     return addFrames(plist, FileUtils::getInstance()->fullPathForFilename(plist), texture);
 }
 
-bool SpriteFrameCache::addFrames(const std::string& plistKey, const std::string& plistPath, Texture2D* texture) {
+bool SpriteFrameCache::addFrames(const std::string& plistKey, const std::string& plistPath,
+                                 Texture2D* texture) {
     ValueMap dict = PlistReader::dictionaryFromFile(plistPath.empty() ? plistKey : plistPath);
     auto frames = dict.find("frames");
     if (frames == dict.end() || !frames->second.isMap()) return false;
@@ -73,7 +77,8 @@ bool SpriteFrameCache::addFrames(const std::string& plistKey, const std::string&
         }
         auto rotated = f.find("rotated");
         bool isRotated = rotated != f.end() && rotated->second.asBool();
-        SpriteFrame* frame = SpriteFrame::create(texture, Rect(x, y, w, h), isRotated, Vec2(ox, oy), Size(sw, sh));
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, Rect(x, y, w, h), isRotated, Vec2(ox, oy), Size(sw, sh));
         frames_[name] = frame;
     }
     loadedSheets_.insert(plistKey);
@@ -89,7 +94,9 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();

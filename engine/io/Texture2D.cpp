@@ -29,9 +29,10 @@ bool decodeSurface(SDL_Surface* decoded, int& width, int& height, std::vector<st
     pixels.assign(static_cast<std::size_t>(rgba->w) * rgba->h * 4, 0);
     SDL_LockSurface(rgba.get());
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
+        std::memcpy(
+            &pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba.get());
     width = rgba->w;
@@ -59,7 +60,8 @@ bool Texture2D::initWithImageFile(const std::string& fullPath) {
     // Decoding needs no display: SDL_image works on plain surfaces.
     int w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
-    if (!decodeSurface(IMG_Load(fullPath.c_str()), w, h, pixels) || !setPixels(w, h, std::move(pixels))) return false;
+    if (!decodeSurface(IMG_Load(fullPath.c_str()), w, h, pixels) || !setPixels(w, h, std::move(pixels)))
+        return false;
     path_ = fullPath;
     return true;
 }
@@ -75,8 +77,8 @@ bool Texture2D::initWithImageData(const std::vector<std::uint8_t>& encoded) {
 
 bool Texture2D::saveToFile(const std::string& path) const {
     if (path.empty() || pixels_.empty()) return false;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_,
-                                                          32, width_ * 4, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
+                                                          height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return false;
     std::string temp = path + ".tmp";
     if (IMG_SavePNG(surface.get(), temp.c_str()) != 0) {

@@ -56,6 +56,8 @@ void TextureCache::removeTextureForKey(const std::string& fileName) {
     textures_.erase(fileName);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace engine

@@ -78,7 +78,8 @@ void UserDefault::load() {
     if (!probe) return;  // No store yet: a first run.
     std::fclose(probe);
     pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_file(filePath_.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+    pugi::xml_parse_result result =
+        doc.load_file(filePath_.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
     pugi::xml_node root = doc.child(kRoot);
     if (!result || !root) {
         // Unreadable: keep it for inspection, start empty and keep working.
@@ -90,7 +91,8 @@ void UserDefault::load() {
     for (pugi::xml_node entry : root.children("entry")) {
         std::string key = entry.attribute("keyhex") ? fromHex(entry.attribute("keyhex").value())
                                                     : entry.attribute("key").value();
-        std::string value = entry.attribute("hex") ? fromHex(entry.attribute("hex").value()) : entry.text().get();
+        std::string value =
+            entry.attribute("hex") ? fromHex(entry.attribute("hex").value()) : entry.text().get();
         values_[key] = value;
     }
 }
@@ -128,9 +130,13 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { setStringForKey(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    setStringForKey(key, value ? "true" : "false");
+}
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    setStringForKey(key, std::to_string(value));
+}
 
 void UserDefault::setFloatForKey(const std::string& key, float value) {
     char buffer[32];
@@ -138,7 +144,9 @@ void UserDefault::setFloatForKey(const std::string& key, float value) {
     setStringForKey(key, buffer);
 }
 
-void UserDefault::setDoubleForKey(const std::string& key, double value) { setStringForKey(key, formatDouble(value)); }
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    setStringForKey(key, formatDouble(value));
+}
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);

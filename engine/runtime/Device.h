@@ -9,7 +9,12 @@ namespace engine {
 class Device {
 public:
     // The numbers the game tells languages apart by; everything else counts as English.
-    enum LanguageType { LANGUAGE_ENGLISH = 0, LANGUAGE_JAPANESE = 1, LANGUAGE_CHINESE = 2, LANGUAGE_KOREAN = 8 };
+    enum LanguageType {
+        LANGUAGE_ENGLISH = 0,
+        LANGUAGE_JAPANESE = 1,
+        LANGUAGE_CHINESE = 2,
+        LANGUAGE_KOREAN = 8
+    };
 
     // Two-letter code: "en", "zh", "ja", "ko" (or another language's code from the locale).
     static std::string getCurrentLanguage();

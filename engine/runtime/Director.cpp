@@ -32,11 +32,17 @@ void Director::setWindowSize(int widthPixels, int heightPixels) {
     designSize_ = Size(DESIGN_HEIGHT * windowSize_.width / windowSize_.height, DESIGN_HEIGHT);
 }
 
-float Director::getContentScaleFactor() const { return windowSize_.height / DESIGN_HEIGHT; }
+float Director::getContentScaleFactor() const {
+    return windowSize_.height / DESIGN_HEIGHT;
+}
 
-Vec2 Director::windowToDesign(const Vec2& p) const { return p / getContentScaleFactor(); }
+Vec2 Director::windowToDesign(const Vec2& p) const {
+    return p / getContentScaleFactor();
+}
 
-Vec2 Director::designToWindow(const Vec2& p) const { return p * getContentScaleFactor(); }
+Vec2 Director::designToWindow(const Vec2& p) const {
+    return p * getContentScaleFactor();
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0 && std::isfinite(seconds)) animationInterval_ = seconds;
@@ -54,17 +60,29 @@ void Director::pushScene(Scene* scene) {
     if (scene) pendingScenes_.push_back({SceneOp::PUSH, scene});
 }
 
-void Director::popScene() { pendingScenes_.push_back({SceneOp::POP, nullptr}); }
+void Director::popScene() {
+    pendingScenes_.push_back({SceneOp::POP, nullptr});
+}
 
-void Director::popToRootScene() { pendingScenes_.push_back({SceneOp::POP_TO_ROOT, nullptr}); }
+void Director::popToRootScene() {
+    pendingScenes_.push_back({SceneOp::POP_TO_ROOT, nullptr});
+}
 
-void Director::startAnimation() { animating_ = true; }
+void Director::startAnimation() {
+    animating_ = true;
+}
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::runOnMainThread(std::function<void()> work) {
     if (!work) return;

@@ -12,7 +12,9 @@ HeadlessDriver::HeadlessDriver(int windowWidth, int windowHeight) {
     director->startAnimation();
 }
 
-std::uint64_t HeadlessDriver::frame() const { return Director::getInstance()->getTotalFrames(); }
+std::uint64_t HeadlessDriver::frame() const {
+    return Director::getInstance()->getTotalFrames();
+}
 
 void HeadlessDriver::queuePlannedFor(std::uint64_t frameNumber) {
     Director* director = Director::getInstance();
@@ -65,7 +67,9 @@ void HeadlessDriver::touchUpAtWindow(const Vec2& windowPoint, int id) {
     touchUp(Director::getInstance()->windowToDesign(windowPoint), id);
 }
 
-void HeadlessDriver::backKey() { Director::getInstance()->queueBackKey(); }
+void HeadlessDriver::backKey() {
+    Director::getInstance()->queueBackKey();
+}
 
 void HeadlessDriver::tap(const Vec2& point, int id) {
     std::uint64_t next = frame() + 1;

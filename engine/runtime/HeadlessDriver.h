@@ -38,7 +38,8 @@ public:
     void tap(const Vec2& point, int id = 0);
 
     // Input delivered during frame `frameNumber` (1 = the first frame the Director runs).
-    void touchAt(std::uint64_t frameNumber, TouchDispatcher::Phase phase, const Vec2& designPoint, int id = 0);
+    void touchAt(std::uint64_t frameNumber, TouchDispatcher::Phase phase, const Vec2& designPoint,
+                 int id = 0);
     void touchAtWindow(std::uint64_t frameNumber, TouchDispatcher::Phase phase, const Vec2& windowPoint,
                        int id = 0);
     void backKeyAt(std::uint64_t frameNumber);

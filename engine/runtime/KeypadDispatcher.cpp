@@ -29,7 +29,8 @@ void KeypadDispatcher::removeAllDelegates() {
 }
 
 bool KeypadDispatcher::isRegistered(const KeypadDelegate* delegate) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->delegate == delegate; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const auto& e) { return e->delegate == delegate; });
 }
 
 void KeypadDispatcher::dispatchBackClicked() {

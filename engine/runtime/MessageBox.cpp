@@ -20,7 +20,8 @@ void MessageBox::show(const std::string& title, const std::string& text) {
         std::lock_guard<std::mutex> lock(g_boxMutex);
         boxes().push_back({title, text});
     }
-    if (EngineEvents* events = Director::getInstance()->getEventsListener()) events->onMessageBox(title, text);
+    if (EngineEvents* events = Director::getInstance()->getEventsListener())
+        events->onMessageBox(title, text);
 }
 
 std::vector<MessageBox::Entry> MessageBox::shown() {

@@ -45,8 +45,9 @@ int NotificationCenter::removeAllObservers(void* target) {
             ++removed;
         }
     }
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(), [](const auto& o) { return !o->alive; }),
-                     observers_.end());
+    observers_.erase(
+        std::remove_if(observers_.begin(), observers_.end(), [](const auto& o) { return !o->alive; }),
+        observers_.end());
     return removed;
 }
 

@@ -26,7 +26,8 @@ public:
     void addObserver(void* target, Callback callback, const std::string& name, Ref* object = nullptr);
     template <class T>
     void addObserver(T* target, void (T::*method)(Ref*), const std::string& name, Ref* object = nullptr) {
-        addObserver(static_cast<void*>(target), [target, method](Ref* o) { (target->*method)(o); }, name, object);
+        addObserver(
+            static_cast<void*>(target), [target, method](Ref* o) { (target->*method)(o); }, name, object);
     }
     void removeObserver(void* target, const std::string& name);
     // Returns how many observers were removed.

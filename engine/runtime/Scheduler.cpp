@@ -55,7 +55,8 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     timers_.push_back(std::move(timer));
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, bool paused,
+                         const std::string& key) {
     schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0, paused, key);
 }
 
@@ -88,9 +89,8 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
     update->sequence = nextSequence_++;
     update->callback = std::move(callback);
     // Kept sorted by (priority, order of scheduling).
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), update, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), update,
+                                [](const auto& a, const auto& b) { return a->priority < b->priority; });
     updates_.insert(pos, std::move(update));
 }
 
@@ -121,16 +121,22 @@ void Scheduler::unscheduleAll() {
     pausedTargets_.clear();
 }
 
-void Scheduler::pauseTarget(void* target) { pausedTargets_[target] = true; }
+void Scheduler::pauseTarget(void* target) {
+    pausedTargets_[target] = true;
+}
 
-void Scheduler::resumeTarget(void* target) { pausedTargets_.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    pausedTargets_.erase(target);
+}
 
 bool Scheduler::isTargetPaused(void* target) const {
     auto it = pausedTargets_.find(target);
     return it != pausedTargets_.end() && it->second;
 }
 
-std::size_t Scheduler::callbackCount() const { return timers_.size() + updates_.size(); }
+std::size_t Scheduler::callbackCount() const {
+    return timers_.size() + updates_.size();
+}
 
 void Scheduler::update(float dt) {
     // Snapshots: callbacks may schedule and unschedule anything, themselves included.

@@ -9,7 +9,8 @@ namespace engine {
 class Touch : public Ref {
 public:
     Touch() = default;
-    Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, const Vec2& location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
 
     int getID() const { return id_; }
     Vec2 getLocation() const { return location_; }

@@ -23,9 +23,15 @@ public:
     virtual void ccTouchEnded(Touch* touch, Event* event) { (void)touch, (void)event; }
     virtual void ccTouchCancelled(Touch* touch, Event* event) { (void)touch, (void)event; }
 
-    virtual void ccTouchesBegan(const std::vector<Touch*>& touches, Event* event) { (void)touches, (void)event; }
-    virtual void ccTouchesMoved(const std::vector<Touch*>& touches, Event* event) { (void)touches, (void)event; }
-    virtual void ccTouchesEnded(const std::vector<Touch*>& touches, Event* event) { (void)touches, (void)event; }
+    virtual void ccTouchesBegan(const std::vector<Touch*>& touches, Event* event) {
+        (void)touches, (void)event;
+    }
+    virtual void ccTouchesMoved(const std::vector<Touch*>& touches, Event* event) {
+        (void)touches, (void)event;
+    }
+    virtual void ccTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
+        (void)touches, (void)event;
+    }
     virtual void ccTouchesCancelled(const std::vector<Touch*>& touches, Event* event) {
         (void)touches, (void)event;
     }

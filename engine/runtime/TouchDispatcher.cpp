@@ -24,7 +24,8 @@ TouchDispatcher::~TouchDispatcher() = default;
 void TouchDispatcher::insertHandler(std::shared_ptr<Handler> handler) {
     auto& list = handler->targeted ? targeted_ : standard_;
     // Before the first handler of equal or higher priority: among equals the newest comes first.
-    auto pos = std::find_if(list.begin(), list.end(), [&](const auto& h) { return h->priority >= handler->priority; });
+    auto pos = std::find_if(list.begin(), list.end(),
+                            [&](const auto& h) { return h->priority >= handler->priority; });
     list.insert(pos, std::move(handler));
 }
 
@@ -87,7 +88,9 @@ bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
     return has(targeted_) || has(standard_);
 }
 
-std::size_t TouchDispatcher::delegateCount() const { return targeted_.size() + standard_.size(); }
+std::size_t TouchDispatcher::delegateCount() const {
+    return targeted_.size() + standard_.size();
+}
 
 void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location) {
     auto it = touches_.find(id);

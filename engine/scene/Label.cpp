@@ -115,7 +115,8 @@ int textWidth(TTF_Font* font, const std::string& text) {
 
 // Splits one paragraph into lines no wider than maxWidth: at blanks, between CJK characters, or
 // inside a word that alone is too wide.
-void wrapParagraph(TTF_Font* font, const std::vector<char32_t>& cps, float maxWidth, std::vector<std::string>& lines) {
+void wrapParagraph(TTF_Font* font, const std::vector<char32_t>& cps, float maxWidth,
+                   std::vector<std::string>& lines) {
     std::size_t start = 0;
     while (start < cps.size()) {
         std::size_t end = start, lastBreak = std::string::npos;
@@ -141,8 +142,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
     return create(text, fontName, fontSize, Size::ZERO, HAlignment::LEFT, VAlignment::TOP);
 }
 
-Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
-                     HAlignment hAlignment, VAlignment vAlignment) {
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, HAlignment hAlignment, VAlignment vAlignment) {
     return createAutoreleased<Label>([&](Label& l) {
         return l.initWithString(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
     });
@@ -231,7 +232,8 @@ void Label::rasterise() const {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= cps.size(); ++i) {
         if (i < cps.size() && cps[i] != '\n') continue;
-        std::vector<char32_t> paragraph(cps.begin() + static_cast<long>(start), cps.begin() + static_cast<long>(i));
+        std::vector<char32_t> paragraph(cps.begin() + static_cast<long>(start),
+                                        cps.begin() + static_cast<long>(i));
         if (dimensions_.width > 0)
             wrapParagraph(font, paragraph, dimensions_.width, lines);
         else
@@ -267,7 +269,8 @@ void Label::rasterise() const {
         for (int y = 0; y < rgba->h; ++y) {
             int cy = y0 + y;
             if (cy < 0 || cy >= height) continue;
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
                 int cx = left + x;
                 if (cx < 0 || cx >= width) continue;

@@ -45,7 +45,9 @@ void Layer::registerWithTouchDispatcher() {
         dispatcher->addStandardDelegate(this, touchPriority_);
 }
 
-void Layer::unregisterWithTouchDispatcher() { Director::getInstance()->getTouchDispatcher()->removeDelegate(this); }
+void Layer::unregisterWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
 
 void Layer::reregister() {
     if (!touchEnabled_ || !isRunning()) return;

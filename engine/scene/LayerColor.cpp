@@ -14,10 +14,13 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return createAutoreleased<LayerColor>([&](LayerColor& l) { return l.initWithColor(color, width, height); });
+    return createAutoreleased<LayerColor>(
+        [&](LayerColor& l) { return l.initWithColor(color, width, height); });
 }
 
-bool LayerColor::init() { return LayerColor::initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return LayerColor::initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();
@@ -32,11 +35,17 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, getContentSize().height)); }
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, getContentSize().height));
+}
 
-void LayerColor::changeHeight(float height) { setContentSize(Size(getContentSize().width, height)); }
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(getContentSize().width, height));
+}
 
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& world) {
     std::uint8_t alpha = getDisplayedOpacity();

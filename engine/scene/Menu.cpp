@@ -9,13 +9,17 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return createAutoreleased<Menu>([&](Menu& m) { return m.initWithArray(items); });
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
@@ -97,7 +101,9 @@ void Menu::ccTouchCancelled(Touch* touch, Event* event) {
     selectedItem_ = nullptr;
 }
 
-void Menu::alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
+void Menu::alignItemsVertically() {
+    alignItemsVerticallyWithPadding(5);
+}
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
@@ -110,7 +116,9 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
+void Menu::alignItemsHorizontally() {
+    alignItemsHorizontallyWithPadding(5);
+}
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-MenuItem* MenuItem::create() { return create(Callback()); }
+MenuItem* MenuItem::create() {
+    return create(Callback());
+}
 
 MenuItem* MenuItem::create(Callback callback) {
     return createAutoreleased<MenuItem>([&](MenuItem& m) { return m.initWithCallback(std::move(callback)); });
@@ -22,11 +24,17 @@ void MenuItem::activate() {
     callback(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 Rect MenuItem::rect() const {
     const Vec2& p = getPosition();

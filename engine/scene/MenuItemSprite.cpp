@@ -3,8 +3,9 @@
 namespace engine {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-    return createAutoreleased<MenuItemSprite>(
-        [&](MenuItemSprite& m) { return m.initWithNormalSprite(normal, selected, disabled, std::move(callback)); });
+    return createAutoreleased<MenuItemSprite>([&](MenuItemSprite& m) {
+        return m.initWithNormalSprite(normal, selected, disabled, std::move(callback));
+    });
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {
@@ -39,9 +40,13 @@ void MenuItemSprite::setNormalImage(Node* image) {
     if (normal_) setContentSize(normal_->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selected_, image); }
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selected_, image);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image); }
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image);
+}
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_.get();
@@ -73,6 +78,8 @@ void MenuItemSprite::setOpacity(std::uint8_t opacity) {
     MenuItem::setOpacity(opacity);
 }
 
-void MenuItemSprite::setColor(const Color3B& color) { MenuItem::setColor(color); }
+void MenuItemSprite::setColor(const Color3B& color) {
+    MenuItem::setColor(color);
+}
 
 }  // namespace engine

@@ -13,8 +13,12 @@ namespace engine {
 
 namespace {
 std::uint64_t g_nextArrival = 1;
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actions() {
+    return Director::getInstance()->getActionManager();
+}
 }  // namespace
 
 Node* Node::create() {
@@ -33,7 +37,9 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
@@ -59,7 +65,9 @@ void Node::ignoreAnchorPointForPosition(bool ignore) {
     transformChanged();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
@@ -67,18 +75,26 @@ void Node::setScale(float scaleX, float scaleY) {
     transformChanged();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+void Node::setScaleX(float scaleX) {
+    setScale(scaleX, scaleY_);
+}
 
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleY(float scaleY) {
+    setScale(scaleX_, scaleY);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
     transformChanged();
 }
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
-void Node::setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+}
 
 std::uint8_t Node::getDisplayedOpacity() const {
     unsigned value = opacity_;
@@ -86,7 +102,9 @@ std::uint8_t Node::getDisplayedOpacity() const {
     return static_cast<std::uint8_t>(value);
 }
 
-void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+}
 
 Color3B Node::getDisplayedColor() const {
     unsigned r = color_.r, g = color_.g, b = color_.b;
@@ -107,9 +125,13 @@ void Node::insertChild(Node* child, int zOrder) {
     children_.insert(pos, child);
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : INVALID_TAG); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : INVALID_TAG);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->parent_) return;
@@ -145,7 +167,9 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children = children_;
@@ -153,7 +177,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (child->parent_ == this) detachChild(child, cleanup);
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -242,9 +268,13 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -262,7 +292,9 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
     return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2::ZERO;
 }
 
-Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect(Vec2::ZERO, contentSize_)); }
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(Vec2::ZERO, contentSize_));
+}
 
 Action* Node::runAction(Action* action) {
     if (!action) return nullptr;
@@ -270,13 +302,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAction(Action* action) { actions()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    actions()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actions()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actions()->removeAllActionsFromTarget(this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, const_cast<Node*>(this)); }
+Action* Node::getActionByTag(int tag) const {
+    return actions()->getActionByTag(tag, const_cast<Node*>(this));
+}
 
 std::size_t Node::numberOfRunningActions() const {
     return actions()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
@@ -287,7 +327,9 @@ void Node::scheduleKeyed(std::function<void(float)> callback, float interval, un
     scheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
 }
 
-void Node::unscheduleKeyed(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unscheduleKeyed(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduledKeyed(const std::string& key) const {
     return scheduler()->isScheduled(key, const_cast<Node*>(this));
@@ -310,19 +352,29 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     scheduleKeyed(std::move(callback), 0, 0, delay, "f:" + key);
 }
 
-void Node::unschedule(const std::string& key) { unscheduleKeyed("f:" + key); }
+void Node::unschedule(const std::string& key) {
+    unscheduleKeyed("f:" + key);
+}
 
-bool Node::isScheduled(const std::string& key) const { return isScheduledKeyed("f:" + key); }
+bool Node::isScheduled(const std::string& key) const {
+    return isScheduledKeyed("f:" + key);
+}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
-void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     scheduler()->pauseTarget(this);

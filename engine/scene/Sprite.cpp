@@ -70,9 +70,13 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
-void Sprite::setTexture(Texture2D* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture2D* texture) {
+    texture_ = texture;
+}
 
-void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     textureRect_ = rect;

@@ -18,7 +18,8 @@ public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                const Size& originalSize);
-    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

@@ -85,7 +85,8 @@ TEST_F(ActionsTest, DurationsMapToWholeFrames) {
     struct Case {
         float seconds;
         int frames;
-    } cases[] = {{0.1f, 6}, {0.25f, 15}, {0.3f, 18}, {1.0f, 60}, {1.2f, 72}, {2.5f, 150}, {10.0f, 600}, {0.0f, 1}};
+    } cases[] = {{0.1f, 6},  {0.25f, 15}, {0.3f, 18},   {1.0f, 60},
+                 {1.2f, 72}, {2.5f, 150}, {10.0f, 600}, {0.0f, 1}};
     for (const Case& c : cases) {
         RefPtr<Node> n = Node::create();
         scene_->addChild(n.get());
@@ -117,8 +118,8 @@ TEST_F(ActionsTest, IntervalActionsReachTheirExactEndState) {
     EXPECT_EQ(node_->getColor(), Color3B(200, 100, 0));
     EXPECT_EQ(node_->getOpacity(), 17);
 
-    node_->runAction(Sequence::create(ScaleBy::create(0.1f, 4), RotateBy::create(0.1f, -30), FadeOut::create(0.1f),
-                                      FadeIn::create(0.2f), nullptr));
+    node_->runAction(Sequence::create(ScaleBy::create(0.1f, 4), RotateBy::create(0.1f, -30),
+                                      FadeOut::create(0.1f), FadeIn::create(0.2f), nullptr));
     framesUntilIdle(node_.get());
     EXPECT_EQ(node_->getScaleX(), 2.0f);
     EXPECT_EQ(node_->getScaleY(), 12.0f);
@@ -129,11 +130,14 @@ TEST_F(ActionsTest, IntervalActionsReachTheirExactEndState) {
 TEST_F(ActionsTest, SequenceRunsStepsInOrderAtTheirFrames) {
     std::vector<std::pair<int, std::string>> log;
     auto mark = [&](const std::string& what) {
-        return CallFunc::create([&log, what] { log.emplace_back(static_cast<int>(Director::getInstance()->getTotalFrames()), what); });
+        return CallFunc::create([&log, what] {
+            log.emplace_back(static_cast<int>(Director::getInstance()->getTotalFrames()), what);
+        });
     };
     std::uint64_t start = driver_.frame();
-    node_->runAction(Sequence::create(mark("a"), MoveTo::create(0.5f, Vec2(50, 0)), mark("b"), DelayTime::create(0.25f),
-                                      Place::create(Vec2(1, 1)), mark("c"), Hide::create(), nullptr));
+    node_->runAction(Sequence::create(mark("a"), MoveTo::create(0.5f, Vec2(50, 0)), mark("b"),
+                                      DelayTime::create(0.25f), Place::create(Vec2(1, 1)), mark("c"),
+                                      Hide::create(), nullptr));
     int frames = framesUntilIdle(node_.get());
     EXPECT_EQ(frames, 45);  // 0.5 s + 0.25 s
     int s = static_cast<int>(start);
@@ -166,8 +170,8 @@ TEST_F(ActionsTest, RepeatRunsItsRoundsBackToBack) {
 
 TEST_F(ActionsTest, RepeatForeverKeepsItsRhythmUntilStopped) {
     int calls = 0;
-    Action* forever = node_->runAction(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr)));
+    Action* forever = node_->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr)));
     forever->setTag(7);
     driver_.runFrames(600);  // ten seconds: exactly twenty rounds, no drift
     EXPECT_EQ(calls, 20);
@@ -204,7 +208,7 @@ TEST_F(ActionsTest, EasesKeepBothEndPoints) {
         EXPECT_EQ(n->numberOfRunningActions(), 0u);
         n->removeFromParent();
     }
-    EXPECT_NEAR(halfway[0], 25, 0.5f);          // t^2
+    EXPECT_NEAR(halfway[0], 25, 0.5f);  // t^2
     EXPECT_NEAR(halfway[1], 100 * std::pow(0.5f, 1 / 3.0f), 0.5f);
     EXPECT_NEAR(halfway[2], 50, 0.5f);
     EXPECT_GT(halfway[3], 90);  // the elastic ease overshoots early

@@ -97,7 +97,8 @@ TEST_F(BasicsTest, LabelsRasteriseOnlyWhenTheirTextChanges) {
     EXPECT_EQ(label->renderCount(), renders + 1);
     EXPECT_GT(label->getContentSize().width, size.width);
 
-    EXPECT_EQ(Label::fontFileFor("Font_Helvetica_Bold", "abc"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(Label::fontFileFor("Font_Helvetica_Bold", "abc"),
+              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     EXPECT_EQ(Label::fontFileFor("Unknown", "开始"), "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
     Label* cjk = Label::create("开始游戏", "Helvetica-Bold", 18);
     EXPECT_GT(cjk->getContentSize().width, 30);

@@ -24,7 +24,8 @@ TEST_F(DirectorTest, DesignAreaIs320HighAndFollowsTheAspectRatio) {
     struct Case {
         int w, h;
         float designWidth;
-    } cases[] = {{480, 320, 480}, {960, 640, 480}, {1136, 640, 568}, {800, 600, 426.6667f}, {1280, 720, 568.8889f}};
+    } cases[] = {
+        {480, 320, 480}, {960, 640, 480}, {1136, 640, 568}, {800, 600, 426.6667f}, {1280, 720, 568.8889f}};
     for (const Case& c : cases) {
         director()->setWindowSize(c.w, c.h);
         EXPECT_NEAR(director()->getWinSize().width, c.designWidth, 1e-3) << c.w << "x" << c.h;

@@ -19,7 +19,8 @@ protected:
     std::string writePicture(const std::string& name) {
         std::vector<std::uint8_t> px;
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(10 * x + y + 1), 0, 0, 255});
+            for (int x = 0; x < 4; ++x)
+                px.insert(px.end(), {static_cast<std::uint8_t>(10 * x + y + 1), 0, 0, 255});
         RefPtr<Texture2D> t = Texture2D::createWithPixels(4, 2, px);
         writeFile(name, "");
         std::string path = tempDir_ + "/" + name;
@@ -90,8 +91,8 @@ TEST_F(FilesTest, PlistValuesOfEveryKindParse) {
 }
 
 TEST_F(FilesTest, MalformedPlistsGiveEmptyResults) {
-    const char* bad[] = {"", "not xml", "<plist><dict><key>a</key><string>x</dict></plist>", "<plist><array/></plist>",
-                         "<plist><dict><key>a</key>"};
+    const char* bad[] = {"", "not xml", "<plist><dict><key>a</key><string>x</dict></plist>",
+                         "<plist><array/></plist>", "<plist><dict><key>a</key>"};
     for (const char* text : bad) EXPECT_TRUE(PlistReader::dictionaryFromString(text).empty()) << text;
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<array>";
@@ -102,7 +103,8 @@ TEST_F(FilesTest, EngineNumberConversionIsLikeAtoi) {
     struct Case {
         const char* text;
         int value;
-    } cases[] = {{"42", 42}, {"  -7", -7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"+3", 3}, {"3.9", 3}, {"99999999999", INT_MAX}};
+    } cases[] = {{"42", 42}, {"  -7", -7}, {"12abc", 12}, {"abc", 0},
+                 {"", 0},    {"+3", 3},    {"3.9", 3},    {"99999999999", INT_MAX}};
     for (const Case& c : cases) EXPECT_EQ(Value(c.text).asInt(), c.value) << c.text;
     EXPECT_EQ(Value(1.5).asString(), "1.5");
     EXPECT_EQ(Value(3).asString(), "3");

@@ -23,9 +23,12 @@ protected:
 TEST_F(NotificationTest, ObserversHearTheirNameAndMatchingObject) {
     RefPtr<Node> sender = Node::create(), other = Node::create();
     std::vector<std::string> heard;
-    center()->addObserver(&a_, [&](Ref*) { heard.push_back("a"); }, "NOTIFICATION_REFRESH");
-    center()->addObserver(&b_, [&](Ref*) { heard.push_back("b"); }, "NOTIFICATION_REFRESH", sender.get());
-    center()->addObserver(&c_, [&](Ref*) { heard.push_back("c"); }, "NOTIFICATION_LIFEEND");
+    center()->addObserver(
+        &a_, [&](Ref*) { heard.push_back("a"); }, "NOTIFICATION_REFRESH");
+    center()->addObserver(
+        &b_, [&](Ref*) { heard.push_back("b"); }, "NOTIFICATION_REFRESH", sender.get());
+    center()->addObserver(
+        &c_, [&](Ref*) { heard.push_back("c"); }, "NOTIFICATION_LIFEEND");
     center()->postNotification("NOTIFICATION_REFRESH", other.get());
     center()->postNotification("NOTIFICATION_REFRESH", sender.get());
     center()->postNotification("NOTIFICATION_REFRESH");
@@ -37,13 +40,18 @@ TEST_F(NotificationTest, ObserversHearTheirNameAndMatchingObject) {
 
 TEST_F(NotificationTest, ObserversMayRemoveThemselvesAndOthersDuringAPost) {
     std::vector<std::string> heard;
-    center()->addObserver(&a_, [&](Ref*) {
-        heard.push_back("a");
-        center()->removeObserver(&a_, "N");
-        center()->removeObserver(&b_, "N");
-        center()->addObserver(&c_, [&](Ref*) { heard.push_back("c"); }, "N");
-    }, "N");
-    center()->addObserver(&b_, [&](Ref*) { heard.push_back("b"); }, "N");
+    center()->addObserver(
+        &a_,
+        [&](Ref*) {
+            heard.push_back("a");
+            center()->removeObserver(&a_, "N");
+            center()->removeObserver(&b_, "N");
+            center()->addObserver(
+                &c_, [&](Ref*) { heard.push_back("c"); }, "N");
+        },
+        "N");
+    center()->addObserver(
+        &b_, [&](Ref*) { heard.push_back("b"); }, "N");
     center()->postNotification("N");
     EXPECT_THAT(heard, ::testing::ElementsAre("a"));
     center()->postNotification("N");
@@ -54,16 +62,20 @@ TEST_F(NotificationTest, PostsFromManyThreadsReachObserversOnThoseThreads) {
     std::atomic<int> count{0};
     std::atomic<bool> offMain{true};
     std::thread::id mainId = std::this_thread::get_id();
-    center()->addObserver(&a_, [&](Ref*) {
-        ++count;
-        if (std::this_thread::get_id() == mainId) offMain = false;
-    }, "MXAPPLICATION_NOTIFICATION");
+    center()->addObserver(
+        &a_,
+        [&](Ref*) {
+            ++count;
+            if (std::this_thread::get_id() == mainId) offMain = false;
+        },
+        "MXAPPLICATION_NOTIFICATION");
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&] {
             for (int k = 0; k < 100; ++k) {
                 center()->postNotification("MXAPPLICATION_NOTIFICATION");
-                center()->addObserver(&b_, [](Ref*) {}, "other");
+                center()->addObserver(
+                    &b_, [](Ref*) {}, "other");
                 center()->removeObserver(&b_, "other");
             }
         });
@@ -75,7 +87,9 @@ TEST_F(NotificationTest, PostsFromManyThreadsReachObserversOnThoseThreads) {
 TEST_F(NotificationTest, MessageBoxesAreRecordedAndForwarded) {
     struct Events : EngineEvents {
         std::vector<std::string> seen;
-        void onMessageBox(const std::string& title, const std::string& text) override { seen.push_back(title + ":" + text); }
+        void onMessageBox(const std::string& title, const std::string& text) override {
+            seen.push_back(title + ":" + text);
+        }
         void onNotification(const std::string& name) override { seen.push_back("n:" + name); }
     } events;
     Director::getInstance()->setEventsListener(&events);
@@ -83,7 +97,8 @@ TEST_F(NotificationTest, MessageBoxesAreRecordedAndForwarded) {
     center()->postNotification("NOTIFICATION_LIFEAS");
     ASSERT_EQ(MessageBox::shown().size(), 1u);
     EXPECT_EQ(MessageBox::shown()[0].title, "Assert error");
-    EXPECT_THAT(events.seen, ::testing::ElementsAre("Assert error:x.cpp function:f line:3", "n:NOTIFICATION_LIFEAS"));
+    EXPECT_THAT(events.seen,
+                ::testing::ElementsAre("Assert error:x.cpp function:f line:3", "n:NOTIFICATION_LIFEAS"));
     MessageBox::clear();
     EXPECT_TRUE(MessageBox::shown().empty());
 }

@@ -12,7 +12,8 @@ namespace {
 
 class SchedulerTest : public EngineTest {
 protected:
-    std::vector<int> firingFrames(int totalFrames, const std::function<void(Scheduler&, std::vector<int>&)>& setup) {
+    std::vector<int> firingFrames(int totalFrames,
+                                  const std::function<void(Scheduler&, std::vector<int>&)>& setup) {
         Scheduler scheduler;
         std::vector<int> fired;
         setup(scheduler, fired);

@@ -16,15 +16,20 @@ using Phase = TouchDispatcher::Phase;
 namespace {
 
 struct Recorder : TouchDelegate {
-    Recorder(std::string n, std::vector<std::string>* l, bool c = true) : name(std::move(n)), log(l), claims(c) {}
+    Recorder(std::string n, std::vector<std::string>* l, bool c = true)
+        : name(std::move(n)), log(l), claims(c) {}
     bool ccTouchBegan(Touch*, Event*) override {
         log->push_back(name + " began");
         return claims;
     }
     void ccTouchMoved(Touch*, Event*) override { log->push_back(name + " moved"); }
     void ccTouchEnded(Touch*, Event*) override { log->push_back(name + " ended"); }
-    void ccTouchesBegan(const std::vector<Touch*>&, Event*) override { log->push_back(name + " touches began"); }
-    void ccTouchesEnded(const std::vector<Touch*>&, Event*) override { log->push_back(name + " touches ended"); }
+    void ccTouchesBegan(const std::vector<Touch*>&, Event*) override {
+        log->push_back(name + " touches began");
+    }
+    void ccTouchesEnded(const std::vector<Touch*>&, Event*) override {
+        log->push_back(name + " touches ended");
+    }
     std::string name;
     std::vector<std::string>* log;
     bool claims;
@@ -50,7 +55,8 @@ TEST_F(TouchTest, TargetedBeforeStandardLowerPriorityFirstNewestFirstAmongEquals
 TEST_F(TouchTest, ASwallowingClaimKeepsTheTouchFromEveryLaterHandler) {
     TouchDispatcher dispatcher;
     std::vector<std::string> log;
-    Recorder first("first", &log), passer("passer", &log, false), later("later", &log), standard("standard", &log);
+    Recorder first("first", &log), passer("passer", &log, false), later("later", &log),
+        standard("standard", &log);
     dispatcher.addTargetedDelegate(&later, 5, true);
     dispatcher.addTargetedDelegate(&first, -10, true);
     dispatcher.addTargetedDelegate(&passer, -20, true);
