@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "engine/core/Clock.h"
@@ -118,11 +120,9 @@ bool SHCacheManager::isDataExpiredForKey(const std::string& key, int seconds) co
 }
 
 engine::Texture2D* SHCacheManager::imageForUrl(const std::string& url) const {
-    std::string path = fullFilePathForURL(url);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || info.st_size <= 0) return nullptr;
-    PopupSilencer silence;
-    return engine::Texture2D::createWithImageFile(path);
+    std::string bytes = readFile(fullFilePathForURL(url));
+    if (bytes.empty()) return nullptr;
+    return engine::Texture2D::createWithImageData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 engine::Texture2D* SHCacheManager::texture2DForURL(const std::string& url) const {
@@ -136,10 +136,7 @@ engine::Texture2D* SHCacheManager::texture2DForURL(const std::string& url) const
 }
 
 bool SHCacheManager::saveImageByUrl(engine::Texture2D* image, const std::string& url) const {
-    // The engine's PNG writer is not available yet.
-    (void)image;
-    (void)url;
-    return false;
+    return image && image->saveToFile(fullFilePathForURL(url));
 }
 
 }  // namespace SHSupports

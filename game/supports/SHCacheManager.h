@@ -48,7 +48,7 @@ public:
     // The picture of the URL in the engine's texture cache, keyed by keyForURL(url); loaded from
     // the cache file on first use.
     engine::Texture2D* texture2DForURL(const std::string& url) const;
-    // Stores a picture as the cache file of the URL (PNG).
+    // Stores a picture as the cache file of the URL (PNG, replaced atomically).
     bool saveImageByUrl(engine::Texture2D* image, const std::string& url) const;
 
 private:

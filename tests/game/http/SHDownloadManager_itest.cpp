@@ -1,4 +1,5 @@
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "game/http/LoopbackServer.h"
@@ -12,21 +13,31 @@ namespace {
 
 struct Listener : SHSupports::SHDownloadManagerDelegate {
     void downloadDidFail(const std::string& url, int tag) override {
+        checkThread();
         calls.push_back("fail " + url + " " + std::to_string(tag));
         if (alsoCancel) SHDownloadManager::shareManager()->cancelDelegate(alsoCancel);
     }
     void downloadDidFinish(const std::string& url, const std::string& filePath, int tag) override {
+        checkThread();
         calls.push_back("finish " + url + " " + filePath + " " + std::to_string(tag));
         if (alsoCancel) SHDownloadManager::shareManager()->cancelDelegate(alsoCancel);
     }
+    void checkThread() {
+        if (std::this_thread::get_id() != mainThread) offMainThread = true;
+    }
     std::vector<std::string> calls;
     Listener* alsoCancel = nullptr;
+    bool offMainThread = false;
+    std::thread::id mainThread = std::this_thread::get_id();
 };
 
 class SHDownloadManagerTest : public SupportTest {
 protected:
     void TearDown() override {
-        for (Listener* l : {&first, &second}) manager()->cancelDelegate(l);
+        for (Listener* l : {&first, &second}) {
+            EXPECT_FALSE(l->offMainThread) << "a listener was called from another thread";
+            manager()->cancelDelegate(l);
+        }
         server.reset();
         SupportTest::TearDown();
     }

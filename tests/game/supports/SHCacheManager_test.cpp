@@ -147,4 +147,12 @@ TEST_F(SHCacheManagerTest, PicturesDecodeAndAreKeptInTheTextureCache) {
     EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey(SHCacheManager::keyForURL(url)), texture);
     EXPECT_EQ(cache()->texture2DForURL(url), texture);
     EXPECT_EQ(cache()->texture2DForURL("http://pictures.example/text"), nullptr);
+
+    const std::string copy = "http://pictures.example/copy.png";
+    ASSERT_TRUE(cache()->saveImageByUrl(image, copy));
+    engine::Texture2D* reread = cache()->imageForUrl(copy);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(reread->pixels(), reread->pixels() + 8),
+              std::vector<std::uint8_t>(image->pixels(), image->pixels() + 8));
+    EXPECT_FALSE(cache()->saveImageByUrl(nullptr, copy));
 }
