@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AutoreleaseScope.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ AutoreleasePool* AutoreleasePool::getInstance() {
 }
 
 void AutoreleasePool::addObject(Ref* object) {
+    if (AutoreleaseScope* scope = AutoreleaseScope::current()) {
+        scope->addObject(object);
+        return;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     objects_.push_back(object);
 }

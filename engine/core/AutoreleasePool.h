@@ -1,5 +1,5 @@
 // The pool that holds one pending release per autoreleased object until the Director drains it at
-// the end of every frame.
+// the end of every frame. A thread inside an AutoreleaseScope autoreleases into that scope instead.
 #pragma once
 
 #include <cstddef>

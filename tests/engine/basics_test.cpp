@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "EngineTest.h"
+#include "engine/core/AutoreleaseScope.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Device.h"
 #include "engine/scene/Label.h"
@@ -80,6 +81,23 @@ TEST_F(BasicsTest, RefCountsAreSafeAcrossThreads) {
     for (auto& t : threads) t.join();
     AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(shared->getReferenceCount(), 1u);
+}
+
+TEST_F(BasicsTest, AScopeReleasesWhatItsThreadAutoreleasedWhenItEnds) {
+    long before = Ref::liveCount();
+    std::thread worker([&] {
+        AutoreleaseScope scope;
+        Node::create();
+        {
+            AutoreleaseScope inner;
+            Node::create();
+            EXPECT_EQ(inner.size(), 1u);
+        }
+        EXPECT_EQ(Ref::liveCount(), before + 1);
+        EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);  // the main pool never saw them
+    });
+    worker.join();
+    EXPECT_EQ(Ref::liveCount(), before);
 }
 
 TEST_F(BasicsTest, LabelsRasteriseOnlyWhenTheirTextChanges) {
