@@ -46,7 +46,8 @@ struct LameFree {
 };
 }  // namespace
 
-bool AudioFile::writeWav(const std::string& path, const std::vector<float>& samples, int rate, std::string* error) {
+bool AudioFile::writeWav(const std::string& path, const std::vector<float>& samples, int rate,
+                         std::string* error) {
     std::vector<int16_t> pcm = toPcm(samples);
     uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
     std::string out;
@@ -80,7 +81,7 @@ bool AudioFile::writeMp3(const std::string& path, const std::vector<float>& samp
     lame_set_brate(lame.get(), kbps);
     lame_set_VBR(lame.get(), vbr_off);
     lame_set_quality(lame.get(), 5);
-    lame_set_bWriteVbrTag(lame.get(), 0);         // no Xing/Info frame
+    lame_set_bWriteVbrTag(lame.get(), 0);            // no Xing/Info frame
     lame_set_write_id3tag_automatic(lame.get(), 0);  // no ID3 tag, no dates
     if (lame_init_params(lame.get()) < 0) {
         if (error) *error = "cannot configure the MP3 encoder for " + path;

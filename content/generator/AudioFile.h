@@ -7,7 +7,8 @@
 // bytes are the same on every run).
 class AudioFile {
 public:
-    static bool writeWav(const std::string& path, const std::vector<float>& samples, int rate, std::string* error);
+    static bool writeWav(const std::string& path, const std::vector<float>& samples, int rate,
+                         std::string* error);
     static bool writeMp3(const std::string& path, const std::vector<float>& samples, int rate, int kbps,
                          std::string* error);
 };

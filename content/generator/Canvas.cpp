@@ -2,12 +2,15 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 namespace {
-void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 struct LayoutFree {
     void operator()(PangoLayout* l) const { g_object_unref(l); }
@@ -153,7 +156,9 @@ void Canvas::clip() {
     cairo_clip(cr());
 }
 
-void Canvas::unclip() { cairo_restore(cr()); }
+void Canvas::unclip() {
+    cairo_restore(cr());
+}
 
 void Canvas::radial(const Color& inner, const Color& outer, double cx, double cy, double r) {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
@@ -187,14 +192,12 @@ double Canvas::text(const std::string& text, double cx, double cy, double size, 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout.get(), &ink, &logical);
     double w = logical.width / double(PANGO_SCALE);
-    double h = logical.height / double(PANGO_SCALE);
     double scale = (maxWidth > 0 && w > maxWidth) ? maxWidth / w : 1.0;
     double inkMid = (ink.y + ink.height / 2.0) / PANGO_SCALE;
 
     cairo_save(c);
     cairo_translate(c, cx, cy);
     cairo_scale(c, scale, scale);
-    cairo_move_to(c, -w / 2, -inkMid);
     cairo_new_path(c);
     cairo_move_to(c, -w / 2, -inkMid);
     pango_cairo_layout_path(c, layout.get());
@@ -206,7 +209,6 @@ double Canvas::text(const std::string& text, double cx, double cy, double size, 
     setColor(c, fill);
     cairo_fill(c);
     cairo_restore(c);
-    (void)h;
     return w * scale;
 }
 

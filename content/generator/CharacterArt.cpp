@@ -36,11 +36,11 @@ Look lookOf(int c) {
 enum Held { kNone, kOne, kTri, kBomb };
 
 struct Pose {
-    double bob = 0;       // points up
-    double arm = 60;      // throwing arm, degrees (0 forward, 90 down, -90 up)
-    double lean = 0;      // degrees, forward positive
-    double tail = 0;      // headband tail wave phase
-    double stride = 0;    // leg spread
+    double bob = 0;     // points up
+    double arm = 60;    // throwing arm, degrees (0 forward, 90 down, -90 up)
+    double lean = 0;    // degrees, forward positive
+    double tail = 0;    // headband tail wave phase
+    double stride = 0;  // leg spread
     Held held = kOne;
     bool swoosh = false;  // motion arc at the release
 };
@@ -63,12 +63,19 @@ void limb(cairo_t* cr, double x1, double y1, double x2, double y2, const Color& 
 
 void heldWeapon(Canvas& c, Held held, double hx, double hy, double armRad) {
     switch (held) {
-        case kOne: WeaponArt::dart(c, hx + std::cos(armRad) * 3, hy + std::sin(armRad) * 3, armRad - 0.4, 0.75); break;
-        case kTri:
-            for (double d : {-0.45, 0.0, 0.45}) WeaponArt::dart(c, hx + std::cos(armRad) * 2, hy + std::sin(armRad) * 2, armRad - 0.4 + d, 0.65);
+        case kOne:
+            WeaponArt::dart(c, hx + std::cos(armRad) * 3, hy + std::sin(armRad) * 3, armRad - 0.4, 0.75);
             break;
-        case kBomb: WeaponArt::bomb(c, hx + std::cos(armRad) * 3, hy + std::sin(armRad) * 3, 4.2, true); break;
-        default: break;
+        case kTri:
+            for (double d : {-0.45, 0.0, 0.45})
+                WeaponArt::dart(c, hx + std::cos(armRad) * 2, hy + std::sin(armRad) * 2, armRad - 0.4 + d,
+                                0.65);
+            break;
+        case kBomb:
+            WeaponArt::bomb(c, hx + std::cos(armRad) * 3, hy + std::sin(armRad) * 3, 4.2, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -300,7 +307,9 @@ void CharacterArt::registerAll(AssetList& l) {
                           [c, held, i, n](Canvas& cv, Rng&) { ninja(cv, lookOf(c), emitPose(held, i, n)); });
             }
         }
-        l.picture("shop/ren" + std::to_string(c + 1) + ".png", 84, 96, [c](Canvas& cv, Rng&) { portrait(cv, c); });
-        l.picture("ranking/" + std::to_string(c + 1) + ".png", 32, 32, [c](Canvas& cv, Rng&) { avatar(cv, c); });
+        l.picture("shop/ren" + std::to_string(c + 1) + ".png", 84, 96,
+                  [c](Canvas& cv, Rng&) { portrait(cv, c); });
+        l.picture("ranking/" + std::to_string(c + 1) + ".png", 32, 32,
+                  [c](Canvas& cv, Rng&) { avatar(cv, c); });
     }
 }

@@ -121,7 +121,6 @@ void padlock(Canvas& c, double cx, double cy, double angle) {
 void cageClose(Canvas& c, int i) {
     // Idle loop: the companion jumps and rattles the bars, then settles as it began.
     double bottom = kCageH;
-    double t = i / 13.0;
     double jump = (i >= 4 && i <= 9) ? std::sin((i - 4) / 5.0 * M_PI) * 6 : 0;
     double wave = (i >= 4 && i <= 9) ? 1 : 0;
     double shake = (i >= 5 && i <= 8) ? ((i % 2) ? 1.0 : -1.0) : 0;
@@ -129,7 +128,6 @@ void cageClose(Canvas& c, int i) {
     bunny(c, kCageLeft + kCageSize / 2, bottom - 5, jump, wave, i == 11, false);
     cageBars(c, kCageLeft + shake, bottom, 1.0, 0);
     padlock(c, kCageLeft + kCageSize / 2 + shake, bottom - 10, shake * 0.2);
-    (void)t;
 }
 
 void cageOpen(Canvas& c, int i) {
@@ -167,8 +165,8 @@ void explosion(Canvas& c, int i) {
             double a = p * 0.7 + 0.3, d = 16 + k * 28, r = 9 + k * 9;
             double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d * 0.85 - k * 6;
             c.circle(x, y, r);
-            c.radial(Color(0.62, 0.58, 0.6, 0.85 * (1 - k)), Color(0.35, 0.32, 0.36, 0.6 * (1 - k)), x - r / 3,
-                     y - r / 3, r);
+            c.radial(Color(0.62, 0.58, 0.6, 0.85 * (1 - k)), Color(0.35, 0.32, 0.36, 0.6 * (1 - k)),
+                     x - r / 3, y - r / 3, r);
         }
     }
     const double radius[6] = {20, 32, 42, 47, 44, 30};
@@ -195,7 +193,8 @@ void smoke(Canvas& c, int i) {
         double a = p * 0.9, d = 6 + t * 18, r = 7 + t * 9;
         double x = 32 + std::cos(a) * d, y = 34 + std::sin(a) * d * 0.7 - t * 6;
         c.circle(x, y, r);
-        c.radial(Color(1, 1, 1, 0.95 * (1 - t)), Color(0.8, 0.82, 0.9, 0.55 * (1 - t)), x - r / 3, y - r / 3, r);
+        c.radial(Color(1, 1, 1, 0.95 * (1 - t)), Color(0.8, 0.82, 0.9, 0.55 * (1 - t)), x - r / 3, y - r / 3,
+                 r);
     }
 }
 
@@ -244,11 +243,14 @@ std::string frame(const char* prefix, int i) {
 
 void EffectArt::registerAll(AssetList& l) {
     for (int i = 0; i < 14; ++i)
-        l.picture(frame("effect/cage_close/cage_close", i), kCageW, kCageH, [i](Canvas& c, Rng&) { cageClose(c, i); });
+        l.picture(frame("effect/cage_close/cage_close", i), kCageW, kCageH,
+                  [i](Canvas& c, Rng&) { cageClose(c, i); });
     for (int i = 0; i < 18; ++i)
-        l.picture(frame("effect/cage_open/cage_open", i), kCageW, kCageH, [i](Canvas& c, Rng&) { cageOpen(c, i); });
+        l.picture(frame("effect/cage_open/cage_open", i), kCageW, kCageH,
+                  [i](Canvas& c, Rng&) { cageOpen(c, i); });
     for (int i = 0; i < 8; ++i)
-        l.picture(frame("effect/tnt_explode/tnt_explode", i), 112, 112, [i](Canvas& c, Rng&) { explosion(c, i); });
+        l.picture(frame("effect/tnt_explode/tnt_explode", i), 112, 112,
+                  [i](Canvas& c, Rng&) { explosion(c, i); });
     for (int i = 0; i < 8; ++i)
         l.picture(frame("effect/smoke/smoke", i), 64, 64, [i](Canvas& c, Rng&) { smoke(c, i); });
     l.picture(frame("effect/baohu/baohu", 0), 64, 64, [](Canvas& c, Rng&) { bubble(c); });

@@ -193,7 +193,11 @@ void imp(Canvas& c, double flap, bool dead, double t) {
     double wy = std::sin(flap) * 4;
     for (int side = -1; side <= 1; side += 2) {
         double bx = 16 + side * 5;
-        c.polygon({{bx, 13}, {16 + side * 16, 8 + wy}, {16 + side * 13, 14 + wy * 0.5}, {16 + side * 15, 17 + wy * 0.3}, {bx, 17}});
+        c.polygon({{bx, 13},
+                   {16 + side * 16, 8 + wy},
+                   {16 + side * 13, 14 + wy * 0.5},
+                   {16 + side * 15, 17 + wy * 0.3},
+                   {bx, 17}});
         c.body(wing, 0.8, 0.3);
     }
     c.circle(16, 15, 8.5);
@@ -282,7 +286,8 @@ void gas(Canvas& c, int frame) {
         double k = std::fmod(t + i / 3.0, 1.0);
         double x = 6 + k * 10 + i * 2, y = 20 - k * 14, r = 2.5 + k * 4.5;
         c.circle(x, y, r);
-        c.radial(Color(0.85, 1.0, 0.6, 1.0 - 0.7 * k), Color(0.45, 0.75, 0.3, 0.8 - 0.6 * k), x - r / 3, y - r / 3, r);
+        c.radial(Color(0.85, 1.0, 0.6, 1.0 - 0.7 * k), Color(0.45, 0.75, 0.3, 0.8 - 0.6 * k), x - r / 3,
+                 y - r / 3, r);
         c.stroke(Color(0.3, 0.5, 0.2, 0.6 * (1 - k)), 0.7);
     }
 }
@@ -307,13 +312,15 @@ void EnemyArt::registerAll(AssetList& l) {
         l.picture(frame("enemy2/defend/enemy2_defend", i), 40, 50,
                   [i](Canvas& c, Rng&) { knight(c, std::sin(i * M_PI / 2) * 0.6, true, false); });
     }
-    l.picture(frame("enemy2/dead1/enemy2_dead1", 0), 40, 50, [](Canvas& c, Rng&) { knight(c, 0, false, true); });
+    l.picture(frame("enemy2/dead1/enemy2_dead1", 0), 40, 50,
+              [](Canvas& c, Rng&) { knight(c, 0, false, true); });
     l.picture("enemy2/shield.png", 48, 50, [](Canvas& c, Rng&) { shield(c); });
     for (int i = 0; i < 4; ++i)
         l.picture(frame("enemy3/ready/enemy3_ready", i), 32, 25,
                   [i](Canvas& c, Rng&) { imp(c, i * M_PI / 2, false, 0); });
     for (int i = 0; i < 10; ++i)
-        l.picture(frame("enemy3/dead1/enemy3_dead1", i), 32, 25, [i](Canvas& c, Rng&) { imp(c, 0, true, i / 9.0); });
+        l.picture(frame("enemy3/dead1/enemy3_dead1", i), 32, 25,
+                  [i](Canvas& c, Rng&) { imp(c, 0, true, i / 9.0); });
     for (int i = 0; i < 6; ++i)
         l.picture(frame("enemy3/gas/enemy3_gas", i), 24, 24, [i](Canvas& c, Rng&) { gas(c, i); });
     l.picture(frame("enemy4/ready/enemy4_ready", 0), 30, 34, [](Canvas& c, Rng&) { ghost(c, false); });

@@ -61,7 +61,8 @@ void add(AssetList& l, const Sheet& s) {
 }  // namespace
 
 void FontSheets::registerAll(AssetList& l) {
-    Sheet rank{"font/shuzi.png", "font/shuzi.plist", "shuzi.png", 20, 28, Color::hex(0xffe27a), Color::hex(0x5a2a00), {}};
+    Sheet rank{"font/shuzi.png",     "font/shuzi.plist",   "shuzi.png", 20, 28,
+               Color::hex(0xffe27a), Color::hex(0x5a2a00), {}};
     Sheet level{"font/lv.png", "font/lv.plist", "lv.png", 16, 22, Color(1, 1, 1), Color::hex(0x1a2a5a), {}};
     for (int d = 0; d <= 9; ++d) {
         rank.glyphs.emplace_back(std::to_string(d) + ".png", std::to_string(d));

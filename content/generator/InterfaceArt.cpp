@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "Material.h"
 #include "UiKit.h"
@@ -42,7 +43,8 @@ void pictureBackdrop(Canvas& c, Rng& rng, bool logo) {
     Color castle = Color::hex(0x1a1433);
     double cx = w * 0.78, by = h * 0.72;
     cairo_set_source_rgba(cr, castle.r, castle.g, castle.b, 1);
-    for (auto t : {std::make_tuple(-40.0, 18.0, 50.0), std::make_tuple(-12.0, 26.0, 80.0), std::make_tuple(22.0, 18.0, 56.0)}) {
+    for (auto t : {std::make_tuple(-40.0, 18.0, 50.0), std::make_tuple(-12.0, 26.0, 80.0),
+                   std::make_tuple(22.0, 18.0, 56.0)}) {
         double tx = cx + std::get<0>(t), tw = std::get<1>(t), th = std::get<2>(t);
         cairo_rectangle(cr, tx, by - th, tw, th + 2);
         cairo_fill(cr);
@@ -54,7 +56,8 @@ void pictureBackdrop(Canvas& c, Rng& rng, bool logo) {
     }
     cairo_rectangle(cr, cx - 44, by - 30, 90, 32);
     cairo_fill(cr);
-    for (auto wv : {std::make_pair(-2.0, 55.0), std::make_pair(6.0, 40.0), std::make_pair(-32.0, 30.0), std::make_pair(28.0, 36.0)}) {
+    for (auto wv : {std::make_pair(-2.0, 55.0), std::make_pair(6.0, 40.0), std::make_pair(-32.0, 30.0),
+                    std::make_pair(28.0, 36.0)}) {
         c.roundRect(cx + wv.first, by - wv.second, 4, 6, 1);
         c.fill(Color(1, 0.85, 0.4, 0.95));
     }
@@ -150,7 +153,8 @@ void stageIcon(Canvas& c, Rng& rng, int stage) {
             c.circle(w * 0.3, h * 0.3, 8);
             c.fill(Color::hex(0xffb3d9));
             break;
-        default: break;
+        default:
+            break;
     }
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h);
@@ -260,9 +264,8 @@ void InterfaceArt::registerAll(AssetList& l) {
         c.star(22, 23, 20, 9, 5);
         c.body(Color::hex(0x151c3a), 1.6, 0.1);
     });
-    l.picture("finish/finish_star.png", 40, 40, [](Canvas& c, Rng&) {
-        UiKit::star(c, 20, 21, 38, Color::hex(0xffce2a));
-    });
+    l.picture("finish/finish_star.png", 40, 40,
+              [](Canvas& c, Rng&) { UiKit::star(c, 20, 21, 38, Color::hex(0xffce2a)); });
     roundIcon(l, "finish/finish_home.png", 38, kBlue, State::Normal, UiKit::home);
     roundIcon(l, "finish/finish_home2.png", 38, kBlue, State::Pressed, UiKit::home);
     roundIcon(l, "finish/finish_next.png", 38, kGreen, State::Normal, UiKit::next);
@@ -282,12 +285,10 @@ void InterfaceArt::registerAll(AssetList& l) {
     l.picture("gongyong/mban1.png", 440, 290, [](Canvas& c, Rng&) { UiKit::panel(c, 0, 0, 440, 290, 22); });
     l.picture("gongyong/mban2.png", 440, 250, [](Canvas& c, Rng&) { UiKit::panel(c, 0, 0, 440, 250, 22); });
     // Lobby top bar.
-    l.picture("gongyong/mban5-2.png", 140, 44, [](Canvas& c, Rng&) {
-        UiKit::pill(c, 0, 0, 140, 44, Color::hex(0x3a2a6a), State::Normal);
-    });
-    l.picture("gongyong/mban5-3.png", 140, 44, [](Canvas& c, Rng&) {
-        UiKit::pill(c, 0, 0, 140, 44, Color::hex(0x3a2a6a), State::Pressed);
-    });
+    l.picture("gongyong/mban5-2.png", 140, 44,
+              [](Canvas& c, Rng&) { UiKit::pill(c, 0, 0, 140, 44, Color::hex(0x3a2a6a), State::Normal); });
+    l.picture("gongyong/mban5-3.png", 140, 44,
+              [](Canvas& c, Rng&) { UiKit::pill(c, 0, 0, 140, 44, Color::hex(0x3a2a6a), State::Pressed); });
     // The heart overlay sits at (width / 2 + 15) of the life button: its heart lands at (23, 22).
     l.picture("gongyong/mban5-1.png", 160, 44, [](Canvas& c, Rng&) {
         UiKit::heart(c, 18, 22, 26);
@@ -381,7 +382,8 @@ void InterfaceArt::registerAll(AssetList& l) {
     l.picture("menu/s_mban3.png", 120, 160, [](Canvas& c, Rng&) { stageCard(c, State::Pressed, false); });
     l.picture("menu/s_mban4.png", 120, 160, [](Canvas& c, Rng&) { stageCard(c, State::Normal, true); });
     for (int s = 0; s < 5; ++s)
-        l.picture("menu/" + std::to_string(s + 1) + ".png", 96, 74, [s](Canvas& c, Rng& r) { stageIcon(c, r, s); });
+        l.picture("menu/" + std::to_string(s + 1) + ".png", 96, 74,
+                  [s](Canvas& c, Rng& r) { stageIcon(c, r, s); });
 
     // Level buttons: the number sits at the middle, three stars along the bottom edge.
     l.picture("stage/g1_anniu7.png", 56, 54, [](Canvas& c, Rng&) { levelButton(c, State::Normal); });
@@ -390,7 +392,8 @@ void InterfaceArt::registerAll(AssetList& l) {
         c.star(8, 8.5, 7.5, 3.4, 5);
         c.body(Color::hex(0x3a3f5a), 1.2, 0.15);
     });
-    l.picture("stage/g1_xing2.png", 16, 16, [](Canvas& c, Rng&) { UiKit::star(c, 8, 8.5, 15, Color::hex(0xffce2a)); });
+    l.picture("stage/g1_xing2.png", 16, 16,
+              [](Canvas& c, Rng&) { UiKit::star(c, 8, 8.5, 15, Color::hex(0xffce2a)); });
 
     // Shop.
     l.picture("shop/x_mban4.png", 124, 164, [](Canvas& c, Rng&) { card(c, false); });
@@ -429,7 +432,8 @@ void InterfaceArt::registerAll(AssetList& l) {
         c.roundRect(1, 1, 18, 18, 4);
         c.insideStroke(Color(0, 0, 0, 0.15), 2);
     });
-    l.picture("message/dui.png", 22, 22, [](Canvas& c, Rng&) { UiKit::tick(c, 11, 11, 18, Color::hex(0x4fd040)); });
+    l.picture("message/dui.png", 22, 22,
+              [](Canvas& c, Rng&) { UiKit::tick(c, 11, 11, 18, Color::hex(0x4fd040)); });
 
     // Ranking rows (360 x 36 cells).
     l.picture("ranking/p_1.png", 360, 36, [](Canvas& c, Rng&) { rowBar(c, Color::hex(0x2f4588), false); });
@@ -453,7 +457,8 @@ void InterfaceArt::registerAll(AssetList& l) {
         c.roundRect(93, 25, 14, 3, 1);
         c.body(Color::hex(0xffce2a), 0.6, 0.3);
         for (int s = -1; s <= 1; s += 2)
-            for (int k = 0; k < 3; ++k) UiKit::star(c, 100 + s * (24 + k * 18), 18, 10 - k * 1.5, Color::hex(0xffe066));
+            for (int k = 0; k < 3; ++k)
+                UiKit::star(c, 100 + s * (24 + k * 18), 18, 10 - k * 1.5, Color::hex(0xffe066));
     });
     l.picture("jr/j_lan.png", 360, 36, [](Canvas& c, Rng&) { rowBar(c, Color::hex(0x2a3d7a), false); });
     l.picture("jr/j_more3.png", 360, 36, [](Canvas& c, Rng&) { rowBar(c, kBlue, true); });

@@ -3,7 +3,9 @@
 #include <cmath>
 
 namespace {
-void source(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void source(cairo_t* cr, const Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 }  // namespace
 
 void Material::speckle(Canvas& c, Rng& rng, const Color& dark, const Color& light, int count) {

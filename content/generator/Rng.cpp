@@ -23,8 +23,14 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::uniform() {
+    return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+double Rng::range(double lo, double hi) {
+    return lo + (hi - lo) * uniform();
+}
 
-int Rng::integer(int lo, int hi) { return lo + static_cast<int>(uniform() * (hi - lo + 1)); }
+int Rng::integer(int lo, int hi) {
+    return lo + static_cast<int>(uniform() * (hi - lo + 1));
+}

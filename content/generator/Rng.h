@@ -11,9 +11,9 @@ public:
     explicit Rng(const std::string& name);
 
     uint64_t next();
-    double uniform();                       // [0, 1)
-    double range(double lo, double hi);     // [lo, hi)
-    int integer(int lo, int hi);            // [lo, hi]
+    double uniform();                    // [0, 1)
+    double range(double lo, double hi);  // [lo, hi)
+    int integer(int lo, int hi);         // [lo, hi]
 
 private:
     uint64_t state_;

@@ -2,17 +2,21 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "Material.h"
 
 namespace {
 constexpr int kW = 640, kH = 320;  // wide enough for 16:9 and more around the 480-point design
 
-void source(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void source(cairo_t* cr, const Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void sky(Canvas& c, double y0, double y1, std::initializer_list<std::pair<double, Color>> stops) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    for (const auto& s : stops) cairo_pattern_add_color_stop_rgba(g, s.first, s.second.r, s.second.g, s.second.b, s.second.a);
+    for (const auto& s : stops)
+        cairo_pattern_add_color_stop_rgba(g, s.first, s.second.r, s.second.g, s.second.b, s.second.a);
     cairo_set_source(c.cr(), g);
     cairo_paint(c.cr());
     cairo_pattern_destroy(g);
@@ -29,7 +33,8 @@ void starField(Canvas& c, Rng& rng, int count, double maxY) {
 // A silhouette ridge across the picture: base height plus a few sine bumps.
 void ridge(Canvas& c, Rng& rng, double base, double amp, const Color& color, double bottom) {
     cairo_t* cr = c.cr();
-    double p1 = rng.range(0, 6), p2 = rng.range(0, 6), f1 = rng.range(0.008, 0.014), f2 = rng.range(0.025, 0.04);
+    double p1 = rng.range(0, 6), p2 = rng.range(0, 6), f1 = rng.range(0.008, 0.014),
+           f2 = rng.range(0.025, 0.04);
     cairo_new_path(cr);
     cairo_move_to(cr, 0, bottom);
     for (double x = 0; x <= c.width(); x += 4)
@@ -68,7 +73,8 @@ void castle(Canvas& c, double x, double baseY, double s, const Color& color) {
 void cloud(Canvas& c, double x, double y, double s, const Color& color) {
     for (auto b : {std::make_tuple(0.0, 0.0, 18.0), std::make_tuple(16.0, -6.0, 14.0),
                    std::make_tuple(30.0, 2.0, 12.0), std::make_tuple(-14.0, 4.0, 11.0)}) {
-        c.ellipse(x + std::get<0>(b) * s, y + std::get<1>(b) * s, std::get<2>(b) * s * 1.4, std::get<2>(b) * s * 0.7);
+        c.ellipse(x + std::get<0>(b) * s, y + std::get<1>(b) * s, std::get<2>(b) * s * 1.4,
+                  std::get<2>(b) * s * 0.7);
         c.fill(color);
     }
 }
@@ -78,7 +84,8 @@ void moon(Canvas& c, double x, double y, double r) {
     c.radial(Color(1, 0.95, 0.75, 0.35), Color(1, 0.95, 0.75, 0), x, y, r * 2.6);
     c.circle(x, y, r);
     c.radial(Color(1, 0.98, 0.85), Color(0.93, 0.85, 0.6), x - r * 0.3, y - r * 0.3, r * 1.3);
-    for (auto cr : {std::make_tuple(-0.3, 0.2, 0.22), std::make_tuple(0.35, -0.2, 0.15), std::make_tuple(0.1, 0.45, 0.12)}) {
+    for (auto cr : {std::make_tuple(-0.3, 0.2, 0.22), std::make_tuple(0.35, -0.2, 0.15),
+                    std::make_tuple(0.1, 0.45, 0.12)}) {
         c.circle(x + std::get<0>(cr) * r, y + std::get<1>(cr) * r, std::get<2>(cr) * r);
         c.fill(Color(0.85, 0.76, 0.52, 0.6));
     }
@@ -95,7 +102,7 @@ void nightSky(Canvas& c, Rng& rng) {
     ridge(c, rng, 280, 12, Color::hex(0x161c45), kH);
 }
 
-void hall(Canvas& c, Rng& rng) {
+void hall(Canvas& c, Rng&) {
     sky(c, 0, kH, {{0, Color::hex(0x35121d)}, {0.6, Color::hex(0x6a2533)}, {1, Color::hex(0x4a1824)}});
     cairo_t* cr = c.cr();
     // Damask diamonds on the wall.
@@ -143,7 +150,6 @@ void hall(Canvas& c, Rng& rng) {
     }
     c.roundRect(-2, 226, kW + 4, 6, 0);
     c.body(Color::hex(0xd6a84a), 0, 0.3);
-    (void)rng;
 }
 
 void desertForeground(Canvas& c, Rng& rng) {
@@ -166,7 +172,8 @@ void desertForeground(Canvas& c, Rng& rng) {
 }
 
 void desertSky(Canvas& c, Rng& rng) {
-    sky(c, 0, c.height(), {{0, Color::hex(0xf08a4b)}, {0.6, Color::hex(0xf9c46b)}, {1, Color::hex(0xfde3a0)}});
+    sky(c, 0, c.height(),
+        {{0, Color::hex(0xf08a4b)}, {0.6, Color::hex(0xf9c46b)}, {1, Color::hex(0xfde3a0)}});
     c.circle(470, 70, 26);
     c.radial(Color(1, 1, 0.85), Color(1, 0.8, 0.4), 470, 70, 30);
     c.circle(470, 70, 60);
@@ -174,7 +181,8 @@ void desertSky(Canvas& c, Rng& rng) {
     // Distant mesas.
     cairo_t* cr = c.cr();
     Color mesa = Color::hex(0xb4626b).withAlpha(0.85);
-    for (auto m : {std::make_tuple(40.0, 95.0, 120.0), std::make_tuple(250.0, 105.0, 90.0), std::make_tuple(520.0, 92.0, 140.0)}) {
+    for (auto m : {std::make_tuple(40.0, 95.0, 120.0), std::make_tuple(250.0, 105.0, 90.0),
+                   std::make_tuple(520.0, 92.0, 140.0)}) {
         double x = std::get<0>(m), top = std::get<1>(m), w = std::get<2>(m);
         cairo_new_path(cr);
         cairo_move_to(cr, x - 20, c.height());
@@ -222,7 +230,8 @@ void starryNight(Canvas& c, Rng& rng) {
     Color crystal = Color::hex(0x24154a);
     for (int i = 0; i < 9; ++i) {
         double x = i * 80 - 20 + rng.range(-10, 10), h = rng.range(10, 50), w = rng.range(50, 80);
-        c.polygon({{x - w / 2, 320}, {x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x + w / 2, 320}});
+        c.polygon(
+            {{x - w / 2, 320}, {x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x + w / 2, 320}});
         c.body(crystal.mix(Color::hex(0x4a2a7a), rng.uniform() * 0.6), 0, 0.25);
         c.polygon({{x - w * 0.1, 320 - h - 60}, {x + w * 0.15, 320 - h - 50}, {x, 320}});
         c.fill(Color(1, 1, 1, 0.08));

@@ -24,10 +24,11 @@ void whoosh(Synth& s, double at, double dur, double f0, double f1, double amp) {
 void SoundBank::add(AssetList& l, const std::string& name, double seconds, std::function<void(Synth&)> recipe,
                     bool loop) {
     l.file(name, [name, seconds, recipe, loop](const std::string& path, std::string* error) {
-        Synth s(loop ? seconds * 1.25 : seconds, std::hash<std::string>{}(name) | 1);
+        Synth s(loop ? seconds * 1.25 : seconds, Rng(name).next());
         recipe(s);
         if (loop) s.wrapTail(static_cast<size_t>(seconds * Synth::kRate));
-        s.finish(0.85, !loop);
+        // Effects leave headroom for the several that can sound at once; music sits a little higher.
+        s.finish(name.compare(0, 3, "bg_") == 0 || name == "level_start.mp3" ? 0.75 : 0.6, !loop);
         bool mp3 = name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
         return mp3 ? AudioFile::writeMp3(path, s.samples(), Synth::kRate, loop ? 128 : 96, error)
                    : AudioFile::writeWav(path, s.samples(), Synth::kRate, error);
@@ -44,12 +45,15 @@ void SoundBank::registerAll(AssetList& l) {
     add(l, "baohuzhaoposui.wav", 0.5, [](Synth& s) {
         s.tone(0, 0.18, 900, 250, Synth::kSine, 0.9, 0.002, 0.06);
         s.noise(0, 0.06, 8000, 3000, 0.5, 0.0, 0.02, 1.5);
-        for (int i = 0; i < 6; ++i) s.tone(0.04 + i * 0.05, 0.15, 2400 + i * 310, 2600 + i * 310, Synth::kSine, 0.25, 0.002, 0.05);
+        for (int i = 0; i < 6; ++i)
+            s.tone(0.04 + i * 0.05, 0.15, 2400 + i * 310, 2600 + i * 310, Synth::kSine, 0.25, 0.002, 0.05);
     });
     // Dart rebounds: three pitches of a bright metal ting.
     for (int i = 1; i <= 3; ++i)
-        add(l, "feibiaofantan" + std::to_string(i) + ".wav", 0.35,
-            [i](Synth& s) { s.metal(0, 1350 + i * 230, 0.6, 0.06); s.noise(0, 0.02, 7000, 5000, 0.3, 0, 0.008, 2); });
+        add(l, "feibiaofantan" + std::to_string(i) + ".wav", 0.35, [i](Synth& s) {
+            s.metal(0, 1350 + i * 230, 0.6, 0.06);
+            s.noise(0, 0.02, 7000, 5000, 0.3, 0, 0.008, 2);
+        });
     // Wooden crate breaking: cracks and a hollow knock.
     add(l, "muxiangposui.wav", 0.5, [](Synth& s) {
         for (double t : {0.0, 0.035, 0.08, 0.13}) s.noise(t, 0.08, 1800, 700, 0.8, 0.001, 0.025, 4);

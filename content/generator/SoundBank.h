@@ -13,6 +13,6 @@ public:
     static void registerAll(AssetList& list);
 
     // Registers one sound of the given length built by recipe.
-    static void add(AssetList& list, const std::string& name, double seconds, std::function<void(Synth&)> recipe,
-                    bool loop = false);
+    static void add(AssetList& list, const std::string& name, double seconds,
+                    std::function<void(Synth&)> recipe, bool loop = false);
 };

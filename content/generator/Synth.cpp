@@ -7,10 +7,14 @@ namespace {
 double osc(Synth::Wave w, double phase) {
     double p = phase - std::floor(phase);
     switch (w) {
-        case Synth::kSine: return std::sin(2 * M_PI * p);
-        case Synth::kTriangle: return 4 * std::fabs(p - 0.5) - 1;
-        case Synth::kSquare: return p < 0.5 ? 0.7 : -0.7;
-        default: return 2 * p - 1;
+        case Synth::kSine:
+            return std::sin(2 * M_PI * p);
+        case Synth::kTriangle:
+            return 4 * std::fabs(p - 0.5) - 1;
+        case Synth::kSquare:
+            return p < 0.5 ? 0.7 : -0.7;
+        default:
+            return 2 * p - 1;
     }
 }
 
@@ -23,11 +27,15 @@ double envelope(double t, double dur, double attack, double decay) {
 }
 }  // namespace
 
-Synth::Synth(double seconds, uint64_t seed) : data_(static_cast<size_t>(seconds * kRate) + 1, 0.0f), rng_(seed) {}
+Synth::Synth(double seconds, uint64_t seed)
+    : data_(static_cast<size_t>(seconds * kRate) + 1, 0.0f), rng_(seed) {}
 
-double Synth::midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double Synth::midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
-void Synth::tone(double at, double dur, double f0, double f1, Wave wave, double amp, double attack, double decay) {
+void Synth::tone(double at, double dur, double f0, double f1, Wave wave, double amp, double attack,
+                 double decay) {
     size_t start = index(at), n = index(dur);
     double phase = 0;
     for (size_t i = 0; i < n && start + i < data_.size(); ++i) {
@@ -38,7 +46,8 @@ void Synth::tone(double at, double dur, double f0, double f1, Wave wave, double 
     }
 }
 
-void Synth::noise(double at, double dur, double c0, double c1, double amp, double attack, double decay, double bandQ) {
+void Synth::noise(double at, double dur, double c0, double c1, double amp, double attack, double decay,
+                  double bandQ) {
     size_t start = index(at), n = index(dur);
     double low = 0, band = 0;  // state-variable filter
     for (size_t i = 0; i < n && start + i < data_.size(); ++i) {
@@ -59,7 +68,8 @@ void Synth::metal(double at, double f, double amp, double decay) {
     const double ratio[5] = {1.0, 2.76, 5.40, 8.93, 13.34};
     const double gain[5] = {1.0, 0.6, 0.35, 0.2, 0.1};
     for (int k = 0; k < 5; ++k)
-        tone(at, decay * 5, f * ratio[k], f * ratio[k] * 0.998, kSine, amp * gain[k], 0.001, decay / (1 + k * 0.5));
+        tone(at, decay * 5, f * ratio[k], f * ratio[k] * 0.998, kSine, amp * gain[k], 0.001,
+             decay / (1 + k * 0.5));
 }
 
 void Synth::bell(double at, double f, double amp, double dur) {
@@ -89,7 +99,8 @@ void Synth::pluck(double at, double f, double amp, double dur) {
     }
 }
 
-void Synth::voice(double at, double dur, double f0, double f1, const double formants[3], double amp, double vibrato) {
+void Synth::voice(double at, double dur, double f0, double f1, const double formants[3], double amp,
+                  double vibrato) {
     size_t start = index(at), n = index(dur);
     double phase = 0;
     double state[3][2] = {{0, 0}, {0, 0}, {0, 0}};

@@ -10,14 +10,14 @@
 namespace {
 using Points = std::vector<std::pair<double, double>>;
 
-const int kRect[15][2] = {{20, 20}, {60, 14}, {20, 20}, {20, 40}, {20, 20}, {40, 20}, {60, 20}, {80, 20},
+const int kRect[15][2] = {{20, 20},  {60, 14}, {20, 20}, {20, 40}, {20, 20}, {40, 20}, {60, 20}, {80, 20},
                           {100, 20}, {16, 40}, {16, 60}, {16, 80}, {20, 20}, {76, 20}, {20, 20}};
 const int kCircle[2] = {52, 76};
 // Slope quadrilaterals, measured from the picture's lower-left corner (y up).
-const int kSlope[8][4][2] = {{{2, 16}, {28, 2}, {28, 18}, {2, 36}},  {{2, 2}, {28, 16}, {28, 36}, {2, 18}},
-                             {{4, 26}, {42, 4}, {42, 20}, {4, 46}},  {{4, 4}, {42, 26}, {42, 46}, {4, 20}},
-                             {{4, 36}, {56, 4}, {56, 22}, {4, 56}},  {{4, 4}, {56, 36}, {56, 56}, {4, 22}},
-                             {{4, 44}, {68, 4}, {68, 22}, {4, 64}},  {{4, 4}, {68, 44}, {68, 64}, {4, 22}}};
+const int kSlope[8][4][2] = {{{2, 16}, {28, 2}, {28, 18}, {2, 36}}, {{2, 2}, {28, 16}, {28, 36}, {2, 18}},
+                             {{4, 26}, {42, 4}, {42, 20}, {4, 46}}, {{4, 4}, {42, 26}, {42, 46}, {4, 20}},
+                             {{4, 36}, {56, 4}, {56, 22}, {4, 56}}, {{4, 4}, {56, 36}, {56, 56}, {4, 22}},
+                             {{4, 44}, {68, 4}, {68, 22}, {4, 64}}, {{4, 4}, {68, 44}, {68, 64}, {4, 22}}};
 // The slope pictures are the vertex box with an even margin, so the shape sits centred.
 const int kSlopeSize[8][2] = {{30, 38}, {30, 38}, {46, 50}, {46, 50}, {60, 60}, {60, 60}, {72, 68}, {72, 68}};
 
@@ -26,10 +26,14 @@ const char* kPrefix[4] = {"terrain/terrain", "terrain/terrain2", "terrain/terrai
 // Stage looks: night-sky slate, hall brick, desert sandstone, starry amethyst.
 Color baseOf(int set) {
     switch (set) {
-        case 0: return Color::hex(0x5d6f96);
-        case 1: return Color::hex(0xa5523f);
-        case 2: return Color::hex(0xd79a52);
-        default: return Color::hex(0x4fa3c4);
+        case 0:
+            return Color::hex(0x5d6f96);
+        case 1:
+            return Color::hex(0xa5523f);
+        case 2:
+            return Color::hex(0xd79a52);
+        default:
+            return Color::hex(0x4fa3c4);
     }
 }
 
@@ -40,12 +44,16 @@ void texture(Canvas& c, Rng& rng, int set) {
             Material::speckle(c, rng, base.darker(0.35), base.lighter(0.35), c.width() * c.height() / 30);
             Material::cracks(c, rng, base.darker(0.5).withAlpha(0.7), 1 + c.width() * c.height() / 500);
             break;
-        case 1: Material::bricks(c, base.lighter(0.45).withAlpha(0.8), 7, 14); break;
+        case 1:
+            Material::bricks(c, base.lighter(0.45).withAlpha(0.8), 7, 14);
+            break;
         case 2:
             Material::strata(c, rng, base.darker(0.25).withAlpha(0.6));
             Material::speckle(c, rng, base.darker(0.3), base.lighter(0.4), c.width() * c.height() / 45);
             break;
-        default: Material::facets(c, rng, base); break;
+        default:
+            Material::facets(c, rng, base);
+            break;
     }
 }
 

@@ -16,8 +16,10 @@ struct Words {
 };
 
 const Words kHowTo{"HOW TO PLAY", "玩法说明", "あそびかた"};
-const Words kAim{"Drag to aim, release to throw", "按住拖动瞄准，松手投掷", "ドラッグでねらって、はなして投げる"};
-const Words kFree{"Free every caged friend to win", "救出笼中所有伙伴即可过关", "おりの仲間を全員助けたらクリア"};
+const Words kAim{"Drag to aim, release to throw", "按住拖动瞄准，松手投掷",
+                 "ドラッグでねらって、はなして投げる"};
+const Words kFree{"Free every caged friend to win", "救出笼中所有伙伴即可过关",
+                  "おりの仲間を全員助けたらクリア"};
 const Words kBonus{"Unused weapons earn bonus points", "剩余武器可获得额外分数", "残った武器はボーナス得点"};
 const Words kClear{"STAGE CLEAR!", "过关！", "ステージクリア！"};
 const Words kFailed{"FAILED", "失败", "失敗…"};
@@ -104,7 +106,8 @@ void helpPicture(Canvas& c, Rng&, Lang lang) {
             UiKit::star(c, ix + 2, y - 6, 22, Color::hex(0xffce2a));
             UiKit::star(c, ix + 16, y + 2, 18, Color::hex(0xffce2a));
         }
-        c.text(rows[i]->of(lang), (w + 80) / 2 + 6, y + 1, 15, Color(1, 1, 1), Color::hex(0x0e1530), 1.5, w - 130);
+        c.text(rows[i]->of(lang), (w + 80) / 2 + 6, y + 1, 15, Color(1, 1, 1), Color::hex(0x0e1530), 1.5,
+               w - 130);
     }
 }
 }  // namespace
@@ -124,15 +127,12 @@ void TextArt::registerAll(AssetList& l) {
         c.body(Color::hex(0xff5a3a), 1.2, 0.3);
         title(c, kBest.of(lang), 38, 22, 12, 60, Color::hex(0xfff3b0));
     });
-    localized(l, "gongyong/LOADING_new.png", 220, 50, [](Canvas& c, Rng&, Lang lang) {
-        title(c, kLoading.of(lang), 110, 25, 26, 200);
-    });
-    localized(l, "gongyong/music.png", 140, 28, [](Canvas& c, Rng&, Lang lang) {
-        title(c, kMusic.of(lang), 70, 14, 18, 130);
-    });
-    localized(l, "gongyong/sound.png", 140, 28, [](Canvas& c, Rng&, Lang lang) {
-        title(c, kSound.of(lang), 70, 14, 18, 130);
-    });
+    localized(l, "gongyong/LOADING_new.png", 220, 50,
+              [](Canvas& c, Rng&, Lang lang) { title(c, kLoading.of(lang), 110, 25, 26, 200); });
+    localized(l, "gongyong/music.png", 140, 28,
+              [](Canvas& c, Rng&, Lang lang) { title(c, kMusic.of(lang), 70, 14, 18, 130); });
+    localized(l, "gongyong/sound.png", 140, 28,
+              [](Canvas& c, Rng&, Lang lang) { title(c, kSound.of(lang), 70, 14, 18, 130); });
     // The divider carries no words; its variants exist so the lookup finds one for every language.
     localized(l, "gongyong/xian.png", 220, 8, [](Canvas& c, Rng&, Lang) {
         c.roundRect(4, 3, 212, 2, 1);
@@ -148,9 +148,8 @@ void TextArt::registerAll(AssetList& l) {
         UiKit::heart(c, 16, 20, 22);
         title(c, kSend.of(lang), 122, 20, 20, 190);
     });
-    localized(l, "ranking/score.png", 64, 22, [](Canvas& c, Rng&, Lang lang) {
-        title(c, kScore.of(lang), 32, 11, 13, 60);
-    });
+    localized(l, "ranking/score.png", 64, 22,
+              [](Canvas& c, Rng&, Lang lang) { title(c, kScore.of(lang), 32, 11, 13, 60); });
     localized(l, "ranking/stage.png", 96, 30, [](Canvas& c, Rng&, Lang lang) {
         c.roundRect(1, 2, 94, 26, 10);
         c.body(Color::hex(0x4a2a6a), 1.2, 0.25);
@@ -159,21 +158,30 @@ void TextArt::registerAll(AssetList& l) {
     // Start buttons and ranking button rows: the game writes "Start", "More" and "Invite friends"
     // on them as labels, so the pictures stay wordless in every language.
     for (int pressed = 0; pressed < 2; ++pressed) {
-        localized(l, pressed ? "gongyong/atart2.png" : "gongyong/atart1.png", 156, 44, [pressed](Canvas& c, Rng&, Lang) {
-            UiKit::pill(c, 0, 0, 156, 44, Color::hex(0xffe27a), pressed ? UiKit::State::Pressed : UiKit::State::Normal);
-            for (double x : {136.0, 143.0}) {
-                c.polygon({{x, 15.0 + pressed * 1.5}, {x + 6, 20.5 + pressed * 1.5}, {x, 26.0 + pressed * 1.5}});
-                c.fill(Color::hex(0xfc7209).withAlpha(0.55));
-            }
-        });
-        localized(l, pressed ? "ranking/p_4.png" : "ranking/p_3.png", 360, 36, [pressed](Canvas& c, Rng&, Lang) {
-            UiKit::pill(c, 0, 0, 360, 36, Color::hex(0x3aa84a), pressed ? UiKit::State::Pressed : UiKit::State::Normal);
-            UiKit::friends(c, 30, 17 + pressed * 1.5, 26);
-        });
-        localized(l, pressed ? "ranking/p_6.png" : "ranking/p_5.png", 360, 36, [pressed](Canvas& c, Rng&, Lang) {
-            UiKit::pill(c, 0, 0, 360, 36, Color::hex(0x3b7dd8), pressed ? UiKit::State::Pressed : UiKit::State::Normal);
-            c.polygon({{22, 13.0 + pressed * 1.5}, {38, 13.0 + pressed * 1.5}, {30, 23.0 + pressed * 1.5}});
-            c.fill(Color(1, 1, 1, 0.9));
-        });
+        localized(l, pressed ? "gongyong/atart2.png" : "gongyong/atart1.png", 156, 44,
+                  [pressed](Canvas& c, Rng&, Lang) {
+                      UiKit::pill(c, 0, 0, 156, 44, Color::hex(0xffe27a),
+                                  pressed ? UiKit::State::Pressed : UiKit::State::Normal);
+                      for (double x : {136.0, 143.0}) {
+                          c.polygon({{x, 15.0 + pressed * 1.5},
+                                     {x + 6, 20.5 + pressed * 1.5},
+                                     {x, 26.0 + pressed * 1.5}});
+                          c.fill(Color::hex(0xfc7209).withAlpha(0.55));
+                      }
+                  });
+        localized(l, pressed ? "ranking/p_4.png" : "ranking/p_3.png", 360, 36,
+                  [pressed](Canvas& c, Rng&, Lang) {
+                      UiKit::pill(c, 0, 0, 360, 36, Color::hex(0x3aa84a),
+                                  pressed ? UiKit::State::Pressed : UiKit::State::Normal);
+                      UiKit::friends(c, 30, 17 + pressed * 1.5, 26);
+                  });
+        localized(
+            l, pressed ? "ranking/p_6.png" : "ranking/p_5.png", 360, 36, [pressed](Canvas& c, Rng&, Lang) {
+                UiKit::pill(c, 0, 0, 360, 36, Color::hex(0x3b7dd8),
+                            pressed ? UiKit::State::Pressed : UiKit::State::Normal);
+                c.polygon(
+                    {{22, 13.0 + pressed * 1.5}, {38, 13.0 + pressed * 1.5}, {30, 23.0 + pressed * 1.5}});
+                c.fill(Color(1, 1, 1, 0.9));
+            });
     }
 }

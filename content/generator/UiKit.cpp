@@ -108,15 +108,24 @@ void UiKit::heart(Canvas& c, double x, double y, double s) {
 
 void UiKit::arrow(Canvas& c, double x, double y, double s, bool left, const Color& color) {
     double d = left ? -1 : 1;
-    c.polygon({{x + d * s * 0.45, y}, {x - d * s * 0.25, y - s * 0.45}, {x - d * s * 0.25, y - s * 0.18},
-               {x - d * s * 0.5, y - s * 0.18}, {x - d * s * 0.5, y + s * 0.18}, {x - d * s * 0.25, y + s * 0.18},
+    c.polygon({{x + d * s * 0.45, y},
+               {x - d * s * 0.25, y - s * 0.45},
+               {x - d * s * 0.25, y - s * 0.18},
+               {x - d * s * 0.5, y - s * 0.18},
+               {x - d * s * 0.5, y + s * 0.18},
+               {x - d * s * 0.25, y + s * 0.18},
                {x - d * s * 0.25, y + s * 0.45}});
     c.body(color, 1.2, 0.3);
 }
 
 void UiKit::home(Canvas& c, double x, double y, double s) {
-    c.polygon({{x - s * 0.45, y}, {x, y - s * 0.42}, {x + s * 0.45, y}, {x + s * 0.3, y}, {x + s * 0.3, y + s * 0.4},
-               {x - s * 0.3, y + s * 0.4}, {x - s * 0.3, y}});
+    c.polygon({{x - s * 0.45, y},
+               {x, y - s * 0.42},
+               {x + s * 0.45, y},
+               {x + s * 0.3, y},
+               {x + s * 0.3, y + s * 0.4},
+               {x - s * 0.3, y + s * 0.4},
+               {x - s * 0.3, y}});
     c.fill(kIconInk);
     c.stroke(Color(0.1, 0.1, 0.2, 0.6), 1);
     c.roundRect(x - s * 0.08, y + s * 0.12, s * 0.16, s * 0.28, 1);
@@ -199,7 +208,10 @@ void UiKit::cart(Canvas& c, double x, double y, double s) {
     cairo_line_to(cr, x - s * 0.28, y - s * 0.22);
     ink(cr, Color::hex(0x2a6a2a), s * 0.12);
     cairo_stroke(cr);
-    c.polygon({{x - s * 0.26, y - s * 0.18}, {x + s * 0.44, y - s * 0.18}, {x + s * 0.36, y + s * 0.1}, {x - s * 0.17, y + s * 0.1}});
+    c.polygon({{x - s * 0.26, y - s * 0.18},
+               {x + s * 0.44, y - s * 0.18},
+               {x + s * 0.36, y + s * 0.1},
+               {x - s * 0.17, y + s * 0.1}});
     c.body(Color::hex(0x5fc55a), 0.8, 0.3);
     for (double wx : {-0.1, 0.3}) {
         c.circle(x + wx * s, y + s * 0.32, s * 0.1);

@@ -9,7 +9,8 @@ public:
     enum class State { Normal, Pressed, Disabled };
 
     static void panel(Canvas& c, double x, double y, double w, double h, double radius);
-    static void innerPanel(Canvas& c, double x, double y, double w, double h, double radius, const Color& tint);
+    static void innerPanel(Canvas& c, double x, double y, double w, double h, double radius,
+                           const Color& tint);
     static void pill(Canvas& c, double x, double y, double w, double h, const Color& color, State state);
     static void roundButton(Canvas& c, const Color& color, State state);
     static Color stateColor(const Color& color, State state);

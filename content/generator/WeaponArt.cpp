@@ -148,7 +148,8 @@ void WeaponArt::registerAll(AssetList& l) {
     });
     l.picture("game/game_weapon_tri.png", 24, 24, [](Canvas& c, Rng&) {
         iconFrame(c, Color::hex(0x2fa86a));
-        for (double a : {-M_PI / 4 - 0.45, -M_PI / 4, -M_PI / 4 + 0.45}) dart(c, 9 + std::cos(a) * 2, 15 + std::sin(a) * 2, a, 0.7);
+        for (double a : {-M_PI / 4 - 0.45, -M_PI / 4, -M_PI / 4 + 0.45})
+            dart(c, 9 + std::cos(a) * 2, 15 + std::sin(a) * 2, a, 0.7);
     });
     l.picture("game/game_weapon_bomb.png", 24, 24, [](Canvas& c, Rng&) {
         iconFrame(c, Color::hex(0xd8582e));

@@ -14,7 +14,8 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr, "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N]\n");
+    std::fprintf(stderr,
+                 "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N]\n");
     return 2;
 }
 }  // namespace
