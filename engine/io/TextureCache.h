@@ -21,6 +21,7 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);
     void removeAllTextures();
+    void removeAll() { removeAllTextures(); }
     std::size_t size() const { return textures_.size(); }
 
 private:
