@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,11 +76,10 @@ protected:
     // The line numbers of the assertion boxes shown so far, in order.
     static std::vector<int> assertLines() {
         std::vector<int> lines;
-        static const std::regex pattern(R"(line:(-?\d+)$)");
         for (const auto& box : engine::MessageBox::shown()) {
             EXPECT_EQ(box.title, "Assert error");
-            std::smatch match;
-            if (std::regex_search(box.text, match, pattern)) lines.push_back(std::stoi(match[1]));
+            const std::size_t at = box.text.rfind(" line:");
+            if (at != std::string::npos) lines.push_back(std::atoi(box.text.c_str() + at + 6));
         }
         return lines;
     }
