@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+#include "desktop/DesktopEvents.h"
 #include "desktop/InputScript.h"
 #include "desktop/ScriptPlayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -124,9 +125,10 @@ int DesktopShell::run(const Launch& launch) {
         return full.empty() ? name : full;
     });
 
+    DesktopEvents events(trace.get());
+    director->setEventsListener(&events);
     if (trace) {
         engine::EventTrace::install(trace.get());
-        director->setEventsListener(trace.get());
         audio->setListener(trace.get());
     }
     std::signal(SIGINT, onInterrupt);

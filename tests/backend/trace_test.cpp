@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -69,6 +70,29 @@ TEST(EventTraceTest, EngineAndSoundEventsHaveTheirFields) {
               "{\"frame\":0,\"type\":\"notification\",\"name\":\"NOTIFICATION_REFRESH\"}\n"
               "{\"frame\":0,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}\n"
               "{\"frame\":0,\"type\":\"music\",\"name\":\"bg_music.mp3\",\"volume\":1}\n");
+}
+
+TEST(EventTraceTest, LinesFromManyThreadsNeverInterleave) {
+    // Platform callbacks report from their own threads while the main thread moves the frame on.
+    std::ostringstream out;
+    EventTrace trace(out);
+    EventTrace::install(&trace);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i)
+                EventTrace::emit("platform", {{"method", Value("m" + std::to_string(t))}, {"i", Value(i)}});
+        });
+    for (int f = 1; f <= 200; ++f) trace.setFrame(static_cast<std::uint64_t>(f));
+    for (auto& th : threads) th.join();
+    EventTrace::install(nullptr);
+    std::istringstream lines(out.str());
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_EQ(line.rfind("{\"frame\":", 0), 0u) << line;
+        EXPECT_EQ(line.back(), '}') << line;
+    }
+    EXPECT_EQ(count, 800);
 }
 
 TEST(EventTraceTest, UnwritableFileIsReported) {
