@@ -53,7 +53,7 @@ void CNSettingDlg::addSwitchTexts(const engine::Vec2& track) {
                                   engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
         label->setColor(engine::Color3B(40, 70, 7));
         label->setPosition(track.x + dx[i], track.y);
-        addChild(label, 1);
+        addChild(label, 3);
     }
 }
 
@@ -81,7 +81,7 @@ bool CNSettingDlg::init() {
     musicKnob_ = engine::Sprite::create("gongyong/onoff1.png");
     soundKnob_ = engine::Sprite::create("gongyong/onoff1.png");
     for (engine::Sprite* knob : {musicKnob_, soundKnob_}) {
-        if (knob) addChild(knob, 3);
+        if (knob) addChild(knob, 4);
     }
 
     if (auto* contact = engine::MenuItemImage::create("gongyong/contact1.png", "gongyong/contact2.png", this,
