@@ -127,13 +127,14 @@ void Director::mainLoop() {
 }
 
 void Director::runQueuedWork() {
-    std::deque<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(workMutex_);
-        work.swap(work_);
+        if (work_.empty()) return;
+        running_.swap(work_);
     }
     // Work queued while this runs waits for the next frame.
-    for (auto& item : work) item();
+    for (auto& item : running_) item();
+    running_.clear();
 }
 
 void Director::enterScene(Scene* scene, bool fresh) {

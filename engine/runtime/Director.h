@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -137,7 +136,8 @@ private:
     std::vector<PendingScene> pendingScenes_;
 
     std::mutex workMutex_;
-    std::deque<std::function<void()>> work_;
+    std::vector<std::function<void()>> work_;
+    std::vector<std::function<void()>> running_;
     std::vector<InputEvent> input_;
 
     std::unique_ptr<Scheduler> scheduler_;

@@ -140,8 +140,8 @@ std::size_t Scheduler::callbackCount() const {
 
 void Scheduler::update(float dt) {
     // Snapshots: callbacks may schedule and unschedule anything, themselves included.
-    std::vector<std::shared_ptr<Timer>> timers = timers_;
-    for (auto& timer : timers) {
+    timerSnapshot_ = timers_;
+    for (auto& timer : timerSnapshot_) {
         if (!timer->alive || isTargetPaused(timer->target)) continue;
         timer->elapsed += dt;
         timer->sinceLastRun += dt;
@@ -155,16 +155,17 @@ void Scheduler::update(float dt) {
         float sinceLast = static_cast<float>(timer->sinceLastRun);
         timer->sinceLastRun = 0;
         if (last) unschedule(timer->key, timer->target);
-        // Copy: the callback may unschedule (and so destroy) its own timer's function.
-        Callback callback = timer->callback;
-        callback(sinceLast);
+        // The snapshot keeps the timer, and so its function, alive even if it unschedules itself.
+        timer->callback(sinceLast);
     }
-    std::vector<std::shared_ptr<Update>> updates = updates_;
-    for (auto& update : updates) {
+    timerSnapshot_.clear();
+    updateSnapshot_ = updates_;
+    for (auto& update : updateSnapshot_) {
         if (!update->alive || isTargetPaused(update->target)) continue;
-        Callback callback = update->callback;
-        callback(dt);
+        // The update may unschedule itself; the snapshot keeps its function alive meanwhile.
+        update->callback(dt);
     }
+    updateSnapshot_.clear();
 }
 
 }  // namespace engine

@@ -64,6 +64,9 @@ private:
 
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<Update>> updates_;
+    // Reused each tick so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<Timer>> timerSnapshot_;
+    std::vector<std::shared_ptr<Update>> updateSnapshot_;
     std::unordered_map<void*, bool> pausedTargets_;
     unsigned long long nextSequence_ = 0;
 };
