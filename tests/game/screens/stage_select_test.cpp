@@ -1,0 +1,111 @@
+// The stage's level chooser: the grid, the stars, the pages and what a tap opens.
+#include "ScreenTest.h"
+
+#include "CNInfo.h"
+#include "CNSelectStageLayer.h"
+#include "CNShopScene.h"
+#include "engine/runtime/NotificationCenter.h"
+
+namespace {
+
+class StageSelectTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (!haveResources()) GTEST_SKIP() << "generated pictures missing";
+        engine::UserDefault::getInstance()->setIntegerForKey("lastScene", 1);
+    }
+    CNSelectStageLayer* open() {
+        CNSelectStageLayer* layer = CNSelectStageLayer::create(0);
+        SHUI::SHDialogQueue::shareQueue()->insertDialog(layer, 0);
+        driver_->runFrames(30);
+        return layer;
+    }
+    // The shop dialogs on screen.
+    int shopsShown() const {
+        int shops = 0;
+        for (engine::Node* child : scene_->getChildren()) {
+            for (engine::Node* inner : child->getChildren()) shops += dynamic_cast<CNShopScene*>(inner) != nullptr;
+        }
+        return shops;
+    }
+};
+
+TEST_F(StageSelectTest, LevelsFillFivePerRowAndFifteenPerPage) {
+    CNSelectStageLayer* layer = open();
+    EXPECT_EQ(layer->getStage(), 1);
+    engine::MenuItemImage* last = layer->getLevelButton(14);
+    ASSERT_TRUE(last);
+    EXPECT_FLOAT_EQ(last->getPositionX(), 310);
+    EXPECT_FLOAT_EQ(last->getPositionY(), 56);
+    // Level 16 is the first button of the second page.
+    engine::Node* firstPage = layer->getLevelButton(0)->getParent()->getParent();
+    engine::Node* secondPage = layer->getLevelButton(15)->getParent()->getParent();
+    EXPECT_NE(firstPage, secondPage);
+    EXPECT_FLOAT_EQ(secondPage->getPositionX(), 340);
+}
+
+TEST_F(StageSelectTest, EarnedStarsFillFromTheLeft) {
+    engine::UserDefault::getInstance()->setIntegerForKey(CNInfo::levelKey(1, 4, "Star"), 2);
+    CNSelectStageLayer* layer = open();
+    engine::MenuItemImage* button = layer->getLevelButton(4);
+    std::vector<float> earned;
+    int empty = 0;
+    for (engine::Node* child : button->getChildren()) {
+        if (child->getZOrder() == 2) earned.push_back(child->getPositionX());
+        if (child->getZOrder() == 1 && dynamic_cast<engine::Sprite*>(child)) ++empty;
+    }
+    float mid = button->getContentSize().width / 2;
+    EXPECT_EQ(earned, (std::vector<float>{mid - 15, mid}));
+    EXPECT_EQ(empty, 3);
+}
+
+TEST_F(StageSelectTest, OpensOnThePageOfTheCurrentLevelWithTheRightArrows) {
+    CNInfo::setLevelIndexOfScene(1, 47);
+    CNSelectStageLayer* layer = open();
+    EXPECT_EQ(layer->getPageView()->getCurrentPage(), 3);
+    EXPECT_TRUE(layer->getLeftArrow()->isVisible());
+    EXPECT_FALSE(layer->getRightArrow()->isVisible());
+    layer->clickLeft(nullptr);
+    EXPECT_TRUE(layer->getRightArrow()->isVisible());
+}
+
+TEST_F(StageSelectTest, ATapOpensTheShopButASwipeOpensNothing) {
+    CNSelectStageLayer* layer = open();
+    engine::Vec2 at = layer->getLevelButton(2)->convertToWorldSpace(engine::Vec2(20, 20));
+    driver_->touchDown(at);
+    driver_->runFrame();
+    for (int i = 1; i <= 6; ++i) {
+        driver_->touchMove(at + engine::Vec2(-6.0f * i, 0));
+        driver_->runFrame();
+    }
+    driver_->touchUp(at + engine::Vec2(-36, 0));
+    driver_->runFrames(30);
+    EXPECT_EQ(shopsShown(), 0);
+
+    layer->getPageView()->gotoPage(0, 0);
+    driver_->runFrame();
+    driver_->tap(at);
+    driver_->runFrames(30);
+    EXPECT_EQ(shopsShown(), 1);
+}
+
+TEST_F(StageSelectTest, AWonLevelRefreshesTheStarsOnReturnAndHomeCloses) {
+    CNSelectStageLayer* layer = open();
+    engine::RefPtr<CNSelectStageLayer> keep(layer);
+    engine::Node* host = layer->getParent();
+    host->removeFromParentAndCleanup(false);
+    engine::UserDefault::getInstance()->setIntegerForKey(CNInfo::levelKey(1, 0, "Star"), 3);
+    engine::UserDefault::getInstance()->setBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true);
+    scene_->addChild(host, 1000);
+    driver_->runFrame();
+    int earned = 0;
+    for (engine::Node* child : layer->getLevelButton(0)->getChildren()) earned += child->getZOrder() == 2;
+    EXPECT_EQ(earned, 3);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true));
+
+    engine::NotificationCenter::getInstance()->postNotification(CNSelectStageLayer::kGameToLobby);
+    EXPECT_FALSE(layer->getParent());
+}
+
+}  // namespace
