@@ -2,6 +2,7 @@
 
 #include "BarrierArt.h"
 #include "CharacterArt.h"
+#include "DecorArt.h"
 #include "EffectArt.h"
 #include "EnemyArt.h"
 #include "InterfaceArt.h"
@@ -22,6 +23,7 @@ AssetList AssetCatalog::build() {
     TerrainArt::registerAll(list);
     BarrierArt::registerAll(list);
     SceneArt::registerAll(list);
+    DecorArt::registerAll(list);
     WeaponArt::registerAll(list);
     CharacterArt::registerAll(list);
     EnemyArt::registerAll(list);

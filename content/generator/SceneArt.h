@@ -2,8 +2,7 @@
 
 #include "AssetList.h"
 
-// The four stage backdrops with their grounds and decorations (airship and stars, hall lamps,
-// desert sky and train, starry night), the playfield frame and the aiming marks.
+// The four stage backdrops (night sky, hall, desert with its far sky, starry night) and their grounds.
 class SceneArt {
 public:
     static void registerAll(AssetList& list);
