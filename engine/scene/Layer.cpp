@@ -32,8 +32,9 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-    if (touchEnabled_) unregisterWithTouchDispatcher();
-    if (keypadEnabled_) Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
+    // Whatever registered the layer (itself or a subclass's own rule), off stage it hears nothing.
+    unregisterWithTouchDispatcher();
+    Director::getInstance()->getKeypadDispatcher()->removeDelegate(this);
     Node::onExit();
 }
 
