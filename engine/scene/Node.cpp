@@ -135,6 +135,9 @@ void Node::addChild(Node* child, int zOrder) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child || child == this || child->parent_) return;
+    // An ancestor as child would make the tree a loop.
+    for (const Node* p = parent_; p; p = p->parent_)
+        if (p == child) return;
     child->retain();
     child->tag_ = tag;
     child->parent_ = this;

@@ -85,6 +85,12 @@ TEST_F(NodeTest, ChildrenAreKeptInZThenArrivalOrder) {
     EXPECT_THAT(tags(), ::testing::ElementsAre(2, 5, 3, 1, 4));
     three->setZOrder(10);
     EXPECT_THAT(tags(), ::testing::ElementsAre(2, 5, 1, 4, 3));
+    Node* grandChild = Node::create();
+    three->addChild(grandChild);
+    grandChild->addChild(parent.get());  // would make a loop: refused
+    EXPECT_EQ(parent->getParent(), nullptr);
+    parent->addChild(three);  // already has a parent: refused
+    EXPECT_EQ(parent->getChildrenCount(), 5u);
     parent->removeChildByTag(5);
     EXPECT_EQ(parent->getChildByTag(5), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 4u);
