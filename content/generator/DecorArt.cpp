@@ -111,7 +111,7 @@ void lamp(Canvas& c, bool warm) {
     cairo_close_path(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, h - 16, 0, 0);
     Color beam = warm ? Color(1, 0.9, 0.55) : Color(0.8, 0.9, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, beam.r, beam.g, beam.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 0, beam.r, beam.g, beam.b, 0.7);
     cairo_pattern_add_color_stop_rgba(g, 1, beam.r, beam.g, beam.b, 0);
     cairo_set_source(cr, g);
     cairo_fill(cr);

@@ -131,6 +131,14 @@ void hall(Canvas& c, Rng&) {
         cairo_line_to(cr, x + w, y + h * 0.55);
         cairo_stroke(cr);
     }
+    // Banners hanging between the windows.
+    for (int i = 0; i < 4; ++i) {
+        double x = 141 + i * 165, colour = i % 2;
+        c.polygon({{x - 12, 30}, {x + 12, 30}, {x + 12, 96}, {x, 86}, {x - 12, 96}});
+        c.body(colour ? Color::hex(0x2d4f9e) : Color::hex(0xc8a040), 1.0, 0.25);
+        c.star(x, 56, 7, 3, 5);
+        c.fill(colour ? Color::hex(0xffd54a) : Color::hex(0x6a2533));
+    }
     // Pillars between the windows.
     for (int i = 0; i < 5; ++i) {
         double x = -8 + i * 165;
