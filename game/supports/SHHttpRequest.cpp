@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -97,8 +99,15 @@ std::string SHHttpRequest::requestCacheKey() const {
 }
 
 bool SHHttpRequest::checkCache() const {
-    return !SHCacheManager::shareManager()->isDataExpiredForKey(requestCacheKey(),
-                                                                static_cast<int>(expiredSeconds));
+    // Truncated to whole seconds; out-of-range limits are clamped instead of overflowing the cast.
+    int seconds = 0;
+    if (expiredSeconds >= static_cast<double>(INT_MAX))
+        seconds = INT_MAX;
+    else if (expiredSeconds <= static_cast<double>(INT_MIN))
+        seconds = INT_MIN;
+    else if (!std::isnan(expiredSeconds))
+        seconds = static_cast<int>(expiredSeconds);
+    return !SHCacheManager::shareManager()->isDataExpiredForKey(requestCacheKey(), seconds);
 }
 
 void SHHttpRequest::cacheRespone() {
