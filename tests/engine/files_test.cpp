@@ -2,6 +2,7 @@
 
 #include "EngineTest.h"
 #include "engine/actions/Animation.h"
+#include "engine/core/Random.h"
 #include "engine/core/Value.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/Texture2D.h"
@@ -97,6 +98,38 @@ TEST_F(FilesTest, MalformedPlistsGiveEmptyResults) {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<array>";
     EXPECT_TRUE(PlistReader::dictionaryFromString("<plist>" + deep + "</plist>").empty());
+}
+
+TEST_F(FilesTest, RandomlyDamagedPlistsNeverCrash) {
+    const std::string good = R"(<plist><dict><key>frames</key><dict><key>a.png</key><dict>
+<key>frame</key><string>{{1,2},{3,4}}</string><key>rotated</key><true/></dict></dict>
+<key>n</key><array><integer>1</integer><real>2.5</real><false/></array></dict></plist>)";
+    Random::shared()->setSeed(99);
+    for (int round = 0; round < 2000; ++round) {
+        std::string damaged = good;
+        int edits = Random::shared()->nextInt(1, 6);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at =
+                static_cast<std::size_t>(Random::shared()->nextInt(0, static_cast<int>(damaged.size()) - 1));
+            switch (Random::shared()->nextInt(0, 2)) {
+                case 0:
+                    damaged[at] = static_cast<char>(Random::shared()->nextInt(0, 255));
+                    break;
+                case 1:
+                    damaged.erase(at, static_cast<std::size_t>(Random::shared()->nextInt(1, 20)));
+                    break;
+                default:
+                    damaged.insert(at, damaged.substr(at / 2, 15));
+            }
+            if (damaged.empty()) damaged = "<";
+        }
+        ValueMap map = PlistReader::dictionaryFromString(damaged);
+        for (auto& entry : map) {
+            (void)entry.second.asInt();
+            (void)entry.second.asString();
+            for (auto& inner : entry.second.asValueMap()) (void)inner.second.asFloat();
+        }
+    }
 }
 
 TEST_F(FilesTest, EngineNumberConversionIsLikeAtoi) {
