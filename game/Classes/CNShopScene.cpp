@@ -220,14 +220,20 @@ void CNShopScene::refresh() {
     engine::NotificationCenter::getInstance()->postNotification("NOTIFICATION_REFRESH");
 }
 
+void CNShopScene::showNoMoreLives() {
+    // Until the no-more-lives dialog exists, a plain message says when the next life comes.
+    SHLanguages* languages = SHLanguages::curLanguages();
+    BKDataShare* share = BKDataShare::shareData();
+    std::string text = languages->valueForString("Next Life") + "  " +
+                       BKDataShare::formatlastTime(share->getLastTimeOfLifeCountdown());
+    BRUtility::alert(languages->valueForString("NO MORE LIVES"), text, CNDlgButtonOK, nullptr, 0, true);
+}
+
 void CNShopScene::clickStart(engine::Ref*) {
     click();
     if (starting_) return;
     if (BKDataGame::shareGame()->lives == 0) {
-        // Until the no-more-lives dialog exists, a plain message says why the level does not start.
-        SHLanguages* languages = SHLanguages::curLanguages();
-        BRUtility::alert(languages->valueForString("NO MORE LIVES"), languages->valueForString("Next Life"),
-                         CNDlgButtonOK, nullptr, 0, true);
+        showNoMoreLives();
         return;
     }
     starting_ = true;

@@ -28,6 +28,8 @@ public:
     void gotoPage(int page) override;
     void startGame();
     void refresh();
+    // Opens what the player sees when out of lives.
+    static void showNoMoreLives();
 
     CNShopDelegate* getDelegate() const { return shopDelegate_; }
     void setDelegate(CNShopDelegate* delegate) { shopDelegate_ = delegate; }

@@ -1,0 +1,341 @@
+#include "CNLobbyScene.h"
+
+#include <cstdio>
+
+#include "BKDataGame.h"
+#include "BKDataShare.h"
+#include "BKDefaults.h"
+#include "CNInfo.h"
+#include "CNSelectStageLayer.h"
+#include "CNSettingDlg.h"
+#include "CNShopScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/RefPtr.h"
+#include "engine/io/TextureCache.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "platform/MXSharers.h"
+#include "supports/SHFormatter.h"
+#include "supports/SHLanguages.h"
+#include "supports/SHPlatform.h"
+#include "supports/SHUtility.h"
+#include "ui/SHDialogQueue.h"
+
+namespace {
+
+const engine::Size kStagePage(410, 220);
+constexpr const char* kFacebookLoggedIn = "NOTIFICATION_FACEBOOK_LOGGEDIN";
+constexpr const char* kRefresh = "NOTIFICATION_REFRESH";
+constexpr const char* kLifeAs = "NOTIFICATION_LIFEAS";
+constexpr const char* kLifeEnd = "NOTIFICATION_LIFEEND";
+
+void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
+
+engine::Label* label(const std::string& text, float size, const engine::Size& box) {
+    return engine::Label::create(text, "Helvetica-Bold", size, box, engine::Label::HAlignment::CENTER,
+                                 engine::Label::VAlignment::CENTER);
+}
+
+void addCentred(engine::Node* parent, engine::Node* child, float x, float y, int z = 1) {
+    if (!child) return;
+    child->setPosition(x, y);
+    parent->addChild(child, z);
+}
+
+std::string livesText() {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%lu", static_cast<unsigned long>(BKDataGame::shareGame()->lives));
+    return "X" + SHSupports::SHFormatter::formatDigitalsWithMaxLength(digits, 3, 0);
+}
+
+bool friendsBound() { return engine::UserDefault::getInstance()->getBoolForKey(CNLobbyScene::kFriendListKey, false); }
+
+}  // namespace
+
+engine::Scene* CNLobbyScene::scene(int) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->setName("CNLobbyScene");
+    if (CNLobbyScene* lobby = create()) scene->addChild(lobby, 1);
+    return scene;
+}
+
+CNLobbyScene* CNLobbyScene::create() {
+    return engine::createAutoreleased<CNLobbyScene>([](CNLobbyScene& l) { return l.init(); });
+}
+
+bool CNLobbyScene::init() {
+    if (!engine::Layer::init()) return false;
+    window_ = engine::Director::getInstance()->getWinSize();
+    setKeypadEnabled(true);
+    engine::UserDefault::getInstance()->setBoolForKey(kSceneRefreshKey, false);
+    SHSupports::SHUtility::scaleLayerToCenter(this, window_);
+
+    if (engine::Sprite* background = engine::Sprite::create("gongyong/bj.png")) {
+        const engine::Size& b = background->getContentSize();
+        background->setScale(window_.width / b.width, window_.height / b.height);
+        addCentred(this, background, window_.width / 2, window_.height / 2, -1);
+    }
+    buildTopBar();
+    stagePanel_ = engine::Sprite::create("gongyong/mban2.png");
+    if (stagePanel_) {
+        stagePanel_->setAnchorPoint(engine::Vec2(0.5f, 0.56f));
+        addCentred(this, stagePanel_, window_.width / 2, window_.height / 2, 0);
+        buildStagePages();
+    }
+    engine::AudioEngine::getInstance()->playBackgroundMusic("bg_home.mp3", true);
+    return true;
+}
+
+void CNLobbyScene::buildTopBar() {
+    SHLanguages* languages = SHLanguages::curLanguages();
+    float w = window_.width, h = window_.height;
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+
+    lifeButton_ = engine::MenuItemImage::create("gongyong/mban5-2.png", "gongyong/mban5-3.png", this,
+                                                &CNLobbyScene::clickLife);
+    if (lifeButton_) {
+        lifeButton_->setPosition(w / 2 - 165, h - 30);
+        menu->addChild(lifeButton_);
+        const engine::Size& l = lifeButton_->getContentSize();
+        addCentred(lifeButton_, engine::Sprite::create("gongyong/mban5-1.png"), l.width / 2 + 15, l.height / 2);
+        livesLabel_ = label(livesText(), 15, engine::Size(40, 25));
+        addCentred(lifeButton_, livesLabel_, 62, l.height / 2, 2);
+        countdownLabel_ = label("", 15, engine::Size(45, 25));
+        addCentred(lifeButton_, countdownLabel_, 112, l.height / 2, 2);
+        BKDataShare::shareData()->setHeartPosition(lifeButton_->convertToWorldSpace(engine::Vec2(23, 22)));
+    }
+    float barY = lifeButton_ ? lifeButton_->getPositionY() : h - 30;
+
+    if (auto* shop = engine::MenuItemImage::create("gongyong/anniu1.png", "gongyong/anniu2.png", this,
+                                                   &CNLobbyScene::clickShop)) {
+        shop->setPosition(w / 2 - 25, barY);
+        menu->addChild(shop);
+        const engine::Size& s = shop->getContentSize();
+        addCentred(shop, engine::Sprite::create("gongyong/che.png"), 35, s.height / 2);
+        engine::Label* text = label(languages->valueForString("SHOP"), 15, engine::Size(100, 25));
+        text->setColor(engine::Color3B(32, 137, 28));
+        addCentred(shop, text, s.width / 2 + 15, s.height / 2);
+    }
+
+    facebookButton_ = engine::MenuItemImage::create("gongyong/anniu1.png", "gongyong/anniu2.png",
+                                                    "gongyong/anniu3.png", this, &CNLobbyScene::clickFaceBook);
+    if (facebookButton_) {
+        facebookButton_->setPosition(w / 2 + 111, barY);
+        menu->addChild(facebookButton_);
+        const engine::Size& f = facebookButton_->getContentSize();
+        facebookIcon_ = engine::Sprite::create("gongyong/face.png");
+        addCentred(facebookButton_, facebookIcon_, 28, f.height / 2);
+        facebookLabel_ = label("FACEBOOK", 15, engine::Size(95, 25));
+        facebookLabel_->setColor(engine::Color3B(10, 78, 158));
+        addCentred(facebookButton_, facebookLabel_, 86, f.height / 2);
+        badge_ = SHBadgeNumber::create("gongyong/ts_db.png", 0, "Helvetica-Bold", 12, engine::Color3B(255, 255, 255), 99);
+        if (badge_) {
+            badge_->setScale(0.8f);
+            addCentred(facebookButton_, badge_, 40, 35, 3);
+        }
+        light_ = engine::Sprite::create("gongyong/anniu4.png");
+        if (light_) {
+            light_->setVisible(false);
+            addCentred(this, light_, facebookButton_->getPositionX(), facebookButton_->getPositionY(), 2);
+        }
+    }
+
+    if (auto* settings = engine::MenuItemImage::create("gongyong/shezhi1.png", "gongyong/shezhi2.png", this,
+                                                       &CNLobbyScene::clickSetting)) {
+        float fx = facebookButton_ ? facebookButton_->getPositionX() : w / 2 + 111;
+        settings->setPosition(fx + 95, barY);
+        menu->addChild(settings);
+    }
+    updateLifeCountDown(0);
+    if (friendsBound()) showConnectedForm();
+}
+
+void CNLobbyScene::buildStagePages() {
+    SHLanguages* languages = SHLanguages::curLanguages();
+    const engine::Size& p = stagePanel_->getContentSize();
+    engine::Node* container = engine::Node::create();
+    container->setContentSize(engine::Size(2 * kStagePage.width, kStagePage.height));
+    pageView_ = SHScrollPage::create(kStagePage, container);
+    pageView_->setDirection(engine::ScrollView::Direction::HORIZONTAL);
+    pageView_->setContentSize(container->getContentSize());
+    pageView_->setIndicatorDelegate(this);
+    pageView_->setPosition((p.width - kStagePage.width) / 2, 37);
+    stagePanel_->addChild(pageView_, 1);
+
+    for (int page = 0; page < 2; ++page) {
+        engine::Layer* layer = engine::Layer::create();
+        pageView_->addPage(layer);
+        for (int column = 0; column < 3; ++column) {
+            int stage = page * 3 + column;
+            bool playable = stage < kStages;
+            engine::MenuItemImage* button =
+                playable ? engine::MenuItemImage::create("menu/s_mban2.png", "menu/s_mban3.png", this,
+                                                         &CNLobbyScene::clickStage)
+                         : engine::MenuItemImage::create("menu/s_mban4.png", "menu/s_mban4.png");
+            if (!button) continue;
+            button->setScale(0.9f);
+            button->setPosition(75 + 130 * static_cast<float>(column), 0.46f * layer->getContentSize().height);
+            engine::Menu* menu = engine::Menu::create(button, nullptr);
+            menu->setPosition(0, 0);
+            layer->addChild(menu);
+            const engine::Size& b = button->getContentSize();
+            char icon[32];
+            std::snprintf(icon, sizeof icon, "menu/%d.png", playable ? stage + 1 : 5);
+            addCentred(button, engine::Sprite::create(icon), b.width / 2, b.height / 2);
+            if (!playable) continue;
+            button->setTag(stage);
+            stageButtons_[stage] = button;
+            char title[64];
+            std::snprintf(title, sizeof title, "%s %d", languages->valueForString("Stage").c_str(), stage + 1);
+            engine::Label* text = label(title, 18, engine::Size(100, 20));
+            text->setColor(engine::Color3B(253, 203, 16));
+            addCentred(button, text, b.width / 2, 32, 2);
+        }
+    }
+
+    arrowMenu_ = engine::Menu::create();
+    arrowMenu_->setPosition(0, 0);
+    stagePanel_->addChild(arrowMenu_, 2);
+    leftArrow_ = engine::MenuItemImage::create("gongyong/mban3.png", "gongyong/mban3_1.png", "gongyong/mban3_2.png",
+                                               this, &CNLobbyScene::clickLeft);
+    rightArrow_ = engine::MenuItemImage::create("gongyong/anniu7.png", "gongyong/anniu7_1.png",
+                                                "gongyong/anniu7_2.png", this, &CNLobbyScene::clickRight);
+    if (leftArrow_ && rightArrow_) {
+        float lw = leftArrow_->getContentSize().width;
+        leftArrow_->setPosition(lw + 20, 37);
+        rightArrow_->setPosition(p.width - lw - 30, 37);
+        arrowMenu_->addChild(leftArrow_);
+        arrowMenu_->addChild(rightArrow_);
+    }
+    if (!indicator_) {
+        indicator_ = SHIndicator::create("gongyong/dian2.png", "gongyong/dian1.png", pageView_->getPagesNumber(), 0, 5);
+        if (indicator_) addCentred(stagePanel_, indicator_, p.width / 2, pageView_->getPositionY() + 13, 2);
+    }
+    pageView_->gotoPage(CNInfo::getStageIndex() / 3, 0);
+    pageView_->registerAgain();
+}
+
+engine::MenuItemImage* CNLobbyScene::getStageButton(int stage) const {
+    return stage >= 0 && stage < kStages ? stageButtons_[stage] : nullptr;
+}
+
+void CNLobbyScene::unlockSceneRefresh() {
+    engine::RefPtr<CNLobbyScene> keep(this);
+    if (pageView_) pageView_->removeFromParentAndCleanup(true);
+    if (arrowMenu_) arrowMenu_->removeFromParentAndCleanup(true);
+    pageView_ = nullptr;
+    arrowMenu_ = nullptr;
+    leftArrow_ = rightArrow_ = nullptr;
+    for (auto& button : stageButtons_) button = nullptr;
+    if (stagePanel_) buildStagePages();
+}
+
+void CNLobbyScene::gotoPage(int page) {
+    if (indicator_) indicator_->setCurrentPage(page);
+    int pages = pageView_ ? pageView_->getPagesNumber() : 2;
+    if (leftArrow_) leftArrow_->setEnabled(page != 0);
+    if (rightArrow_) rightArrow_->setEnabled(page + 1 != pages);
+}
+
+void CNLobbyScene::clickLeft(engine::Ref* sender) {
+    if (pageView_) pageView_->clickLeftWithoutScroll(sender);
+}
+
+void CNLobbyScene::clickRight(engine::Ref* sender) {
+    if (pageView_) pageView_->clickRightWithoutScroll(sender);
+}
+
+void CNLobbyScene::clickStage(engine::Ref* sender) {
+    if (pageView_ && pageView_->getIsMoved()) return;
+    click();
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    engine::UserDefault::getInstance()->setIntegerForKey("lastScene", button->getTag());
+    SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSelectStageLayer::create(button->getTag()), 0);
+}
+
+void CNLobbyScene::clickLife(engine::Ref*) {
+    click();
+    CNShopScene::showNoMoreLives();
+}
+
+void CNLobbyScene::clickShop(engine::Ref*) {
+    click();
+    SHUI::SHDialogQueue::shareQueue()->insertDialog(CNShopScene::create(0, 0, true, nullptr, nullptr), 0);
+}
+
+void CNLobbyScene::clickSetting(engine::Ref*) {
+    click();
+    SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSettingDlg::create(), 0);
+}
+
+void CNLobbyScene::clickFaceBook(engine::Ref*) { click(); }
+
+void CNLobbyScene::updateLifeCountDown(float) {
+    BKDataShare* share = BKDataShare::shareData();
+    uint32_t seconds = share->getLastTimeOfLifeCountdown();
+    if (countdownLabel_) {
+        countdownLabel_->setString(BKDataGame::shareGame()->lives < BKDefaults::fullLives
+                                       ? BKDataShare::formatlastTime(seconds)
+                                       : SHLanguages::curLanguages()->valueForString("Full"));
+    }
+    if (livesLabel_) livesLabel_->setString(livesText());
+}
+
+void CNLobbyScene::refreshUI(engine::Ref*) { updateLifeCountDown(0); }
+
+void CNLobbyScene::showConnectedForm() {
+    if (facebookLabel_) facebookLabel_->setString(SHLanguages::curLanguages()->valueForString("MESSAGE"));
+    if (facebookIcon_) {
+        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("gongyong/xinxi.png")) {
+            facebookIcon_->setTexture(texture);
+        }
+    }
+    if (facebookButton_) facebookButton_->setEnabled(false);
+}
+
+void CNLobbyScene::faceBookLoginRefresh(engine::Ref*) { showConnectedForm(); }
+
+void CNLobbyScene::ShowASLife(engine::Ref*) {}
+
+void CNLobbyScene::UnShowASLife(engine::Ref*) {
+    unschedule(&CNLobbyScene::ShowLight);
+    if (light_) light_->setVisible(false);
+    if (badge_) badge_->setVisible(false);
+    if (facebookButton_) facebookButton_->setEnabled(false);
+}
+
+void CNLobbyScene::ShowLight(float) {
+    if (light_) light_->setVisible(!light_->isVisible());
+}
+
+void CNLobbyScene::onEnter() {
+    engine::Layer::onEnter();
+    updateLifeCountDown(0);
+    schedule(&CNLobbyScene::updateLifeCountDown, 1.0f);
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    center->addObserver(this, &CNLobbyScene::faceBookLoginRefresh, kFacebookLoggedIn);
+    center->addObserver(this, &CNLobbyScene::refreshUI, kRefresh);
+    center->addObserver(this, &CNLobbyScene::ShowASLife, kLifeAs);
+    center->addObserver(this, &CNLobbyScene::UnShowASLife, kLifeEnd);
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    if (defaults->getBoolForKey(kSceneRefreshKey, false)) {
+        unlockSceneRefresh();
+        defaults->setBoolForKey(kSceneRefreshKey, false);
+    }
+    int stagePage = CNInfo::getStageIndex() / 3;
+    if (pageView_ && pageView_->getCurrentPage() < stagePage) pageView_->gotoPage(stagePage, 0.3f);
+}
+
+void CNLobbyScene::onExit() {
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    for (const char* name : {kFacebookLoggedIn, kRefresh, kLifeAs, kLifeEnd}) center->removeObserver(this, name);
+    unschedule(&CNLobbyScene::updateLifeCountDown);
+    engine::Layer::onExit();
+}
+
+void CNLobbyScene::keyBackClicked() { MXSharers::showExitConfirmDlg(); }

@@ -1,0 +1,81 @@
+// The main menu, at the bottom of the scene stack for the whole run: lives with the refill
+// countdown, the stage pages, and the shop, Facebook and settings buttons. Every other menu screen
+// is a dialog over it; levels are pushed over it and popped back.
+#pragma once
+
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "ui/SHBadgeNumber.h"
+#include "ui/SHIndicator.h"
+#include "ui/SHScrollPage.h"
+
+namespace engine {
+class Scene;
+}
+
+class CNLobbyScene : public engine::Layer, public SHIndicatorDelegate {
+public:
+    static constexpr const char* kFriendListKey = "SANDBOX_ACQUIRE_FBFRIENDLIST";
+    static constexpr const char* kSceneRefreshKey = "SANDBOX_UNLCOK_SCENE_REFRESH";
+    static constexpr int kStages = 4;
+
+    // A scene holding a new lobby; the argument is always 0.
+    static engine::Scene* scene(int unused);
+    static CNLobbyScene* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void keyBackClicked() override;
+
+    void clickLife(engine::Ref* sender);
+    void clickShop(engine::Ref* sender);
+    void clickFaceBook(engine::Ref* sender);
+    void clickSetting(engine::Ref* sender);
+    void clickStage(engine::Ref* sender);
+    void clickLeft(engine::Ref* sender);
+    void clickRight(engine::Ref* sender);
+    void gotoPage(int page) override;
+
+    void updateLifeCountDown(float dt);
+    void refreshUI(engine::Ref* object);
+    void unlockSceneRefresh();
+    void faceBookLoginRefresh(engine::Ref* object);
+    void ShowASLife(engine::Ref* object);
+    void UnShowASLife(engine::Ref* object);
+    void ShowLight(float dt);
+
+    SHScrollPage* getPageView() const { return pageView_; }
+    SHIndicator* getIndicator() const { return indicator_; }
+    engine::Label* getLivesLabel() const { return livesLabel_; }
+    engine::Label* getCountdownLabel() const { return countdownLabel_; }
+    engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
+    engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
+    engine::MenuItemImage* getFacebookButton() const { return facebookButton_; }
+    engine::MenuItemImage* getStageButton(int stage) const;
+    SHBadgeNumber* getBadge() const { return badge_; }
+
+private:
+    void buildTopBar();
+    void buildStagePages();
+    void showConnectedForm();
+
+    engine::Size window_;
+    SHScrollPage* pageView_ = nullptr;
+    SHIndicator* indicator_ = nullptr;
+    engine::Menu* arrowMenu_ = nullptr;
+    engine::MenuItemImage* leftArrow_ = nullptr;
+    engine::MenuItemImage* rightArrow_ = nullptr;
+    engine::MenuItemImage* lifeButton_ = nullptr;
+    engine::MenuItemImage* facebookButton_ = nullptr;
+    engine::Sprite* facebookIcon_ = nullptr;
+    engine::Label* facebookLabel_ = nullptr;
+    engine::Label* countdownLabel_ = nullptr;
+    engine::Label* livesLabel_ = nullptr;
+    engine::Sprite* stagePanel_ = nullptr;
+    SHBadgeNumber* badge_ = nullptr;
+    engine::Sprite* light_ = nullptr;
+    engine::MenuItemImage* stageButtons_[kStages] = {};
+};
