@@ -248,6 +248,10 @@ void Label::rasterise() const {
     int textHeight = lineSkip * static_cast<int>(lines.size());
     int height = dimensions_.height > 0 ? static_cast<int>(std::ceil(dimensions_.height)) : textHeight;
     if (width <= 0 || height <= 0) return;
+    // A texture no backend could upload; the text is cut at the edge instead.
+    const int kMaxSide = 8192;
+    width = std::min(width, kMaxSide);
+    height = std::min(height, kMaxSide);
 
     std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height * 4, 0);
     int top = 0;
