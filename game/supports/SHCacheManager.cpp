@@ -98,8 +98,8 @@ bool SHCacheManager::getDataForKey(const std::string& key, std::string& outText,
     // A length that is not whole blocks means a cut-off file: treat it as missing rather than
     // deciphering garbage.
     if (bytes.size() % SHAES::BLOCK_SIZE != 0) return false;
-    outText += bytes;
-    outText = SHAES::decrypt(outText, VEXMOOR_CACHE_KEY, VEXMOOR_CACHE_IV);
+    // Only the file is deciphered: text the caller already had stays as it was.
+    outText += SHAES::decrypt(bytes, VEXMOOR_CACHE_KEY, VEXMOOR_CACHE_IV);
     return true;
 }
 

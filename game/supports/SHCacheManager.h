@@ -33,7 +33,7 @@ public:
 
     // The file's bytes, or null when it is missing or empty.
     std::unique_ptr<unsigned char[]> getDataForKey(const std::string& key, std::size_t* outLength) const;
-    // Appends the file's bytes (deciphered with `decrypt`) to outText; false when the file is
+    // Appends the file's bytes (with `decrypt`, the file deciphered) to outText; false when the file is
     // missing or empty, or, with `decrypt`, not made of whole cipher blocks (a truncated file).
     bool getDataForKey(const std::string& key, std::string& outText, bool decrypt) const;
 

@@ -61,11 +61,11 @@ TEST_F(SHCacheManagerTest, PlainAndEncryptedEntriesRoundTrip) {
     std::string stored = readFile(cache()->fullFilePathForURL("game.json"));
     EXPECT_EQ(stored, SHSupports::SHAES::encrypt(text, VEXMOOR_CACHE_KEY, VEXMOOR_CACHE_IV));
 
-    std::string plain, decrypted;
+    std::string plain, decrypted = "before:";
     EXPECT_TRUE(cache()->getDataForKey("plain", plain, false));
     EXPECT_TRUE(cache()->getDataForKey("game.json", decrypted, true));
     EXPECT_EQ(plain, text);
-    EXPECT_EQ(decrypted, text);
+    EXPECT_EQ(decrypted, "before:" + text);
 
     std::size_t length = 0;
     auto bytes = cache()->getDataForKey("plain", &length);
