@@ -137,10 +137,11 @@ void Director::runQueuedWork() {
     running_.clear();
 }
 
-void Director::enterScene(Scene* scene, bool fresh) {
+void Director::enterScene(Scene* scene) {
     runningScene_ = scene;
+    // A scene uncovered by a pop enters the same way as a new one: both handlers run.
     scene->onEnter();
-    if (fresh) scene->onEnterTransitionDidFinish();
+    scene->onEnterTransitionDidFinish();
     announceScene();
 }
 
@@ -166,7 +167,7 @@ void Director::applySceneChanges() {
                 } else {
                     sceneStack_.push_back(change.scene);
                 }
-                enterScene(change.scene.get(), true);
+                enterScene(change.scene.get());
                 break;
             case SceneOp::REPLACE:
                 leaveRunningScene(true);
@@ -174,19 +175,19 @@ void Director::applySceneChanges() {
                     sceneStack_.push_back(change.scene);
                 else
                     sceneStack_.back() = change.scene;
-                enterScene(change.scene.get(), true);
+                enterScene(change.scene.get());
                 break;
             case SceneOp::PUSH:
                 // The covered scene stays in the stack, off stage but whole.
                 leaveRunningScene(false);
                 sceneStack_.push_back(change.scene);
-                enterScene(change.scene.get(), true);
+                enterScene(change.scene.get());
                 break;
             case SceneOp::POP:
                 if (sceneStack_.empty()) break;
                 leaveRunningScene(true);
                 sceneStack_.pop_back();
-                if (!sceneStack_.empty()) enterScene(sceneStack_.back().get(), false);
+                if (!sceneStack_.empty()) enterScene(sceneStack_.back().get());
                 break;
             case SceneOp::POP_TO_ROOT:
                 if (sceneStack_.size() <= 1) break;
@@ -196,7 +197,7 @@ void Director::applySceneChanges() {
                     sceneStack_.pop_back();
                     covered->cleanup();
                 }
-                enterScene(sceneStack_.back().get(), false);
+                enterScene(sceneStack_.back().get());
                 break;
         }
     }

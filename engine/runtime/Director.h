@@ -118,7 +118,7 @@ private:
 
     void runQueuedWork();
     void applySceneChanges();
-    void enterScene(Scene* scene, bool fresh);
+    void enterScene(Scene* scene);
     void leaveRunningScene(bool cleanup);
     void deliverInput();
     void drawFrame();
