@@ -30,5 +30,32 @@ CNBarrier* CNBarrier::create(b2World& world, const engine::Vec2& position, int a
 
 void CNBarrier::update(float dt) {
     (void)dt;
+    if (!getPhysicsBody()) return;
     syncWithBody();
+    if (!breakable || !hit) return;
+    destroyPhysicsBody();
+    unscheduleUpdate();
+    engine::Node* level = getParent();
+    switch (material) {
+        case CNBarrierTable::GLASS:
+            CNAddParticle(level, "pe_glass.plist", getPosition());
+            CNPlayEffect("jisuiboli.mp3");
+            break;
+        case CNBarrierTable::WOOD:
+            CNAddParticle(level, "pe_wood.plist", getPosition());
+            CNPlayEffect("muxiangposui.wav");
+            break;
+        default:
+            // Only glass and wood pieces are breakable.
+            CNReportAssert(CN_SOURCE_ELEMENT, "update", 512);
+            break;
+    }
+    removeSelf();
+}
+
+void CNBarrier::removeSelf() {
+    // Kept alive to the end of the frame: this runs inside the barrier's own update.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
 }

@@ -12,7 +12,9 @@ public:
     // The piece must be in the barrier table; `angle` in degrees clockwise as drawn.
     static CNBarrier* create(b2World& world, const engine::Vec2& position, int angle, int material, int variant);
 
+    // Follows its body; a breakable piece that was hit breaks and leaves the level.
     void update(float dt) override;
+    void removeSelf();
 
     int getMaterial() const { return material; }
     int getVariant() const { return variant; }

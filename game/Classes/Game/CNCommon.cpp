@@ -5,6 +5,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/io/AnimationCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MessageBox.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "supports/SHPlatform.h"
@@ -129,3 +131,17 @@ engine::Action* CNAnimateForever(const std::string& name) {
     engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr;
     return animate ? engine::RepeatForever::create(animate) : nullptr;
 }
+
+void CNAddParticle(engine::Node* parent, const std::string& file, const engine::Vec2& position, int z,
+                   float rotation) {
+    if (!parent) return;
+    engine::ParticleSystem* particles = engine::ParticleSystem::create(file);
+    if (!particles) return;
+    particles->setPosition(position);
+    particles->setRotation(rotation);
+    particles->setScale(SHPlatform::sharedPlatform()->getUIValue(1));
+    particles->setAutoRemoveOnFinish(true);
+    parent->addChild(particles, z);
+}
+
+void CNPlayEffect(const std::string& name) { engine::AudioEngine::getInstance()->playEffect(name); }

@@ -61,3 +61,12 @@ class Action;
 // The cached animation of that name repeating forever, or null when it is not loaded (so an
 // element without its content still stands).
 engine::Action* CNAnimateForever(const std::string& name);
+
+namespace engine {
+class Node;
+}
+// A one-shot particle effect from its file, removed when it has finished; nothing when the file
+// is missing (so content that is not there yet never stops play).
+void CNAddParticle(engine::Node* parent, const std::string& file, const engine::Vec2& position, int z = 0,
+                   float rotation = 0);
+void CNPlayEffect(const std::string& name);

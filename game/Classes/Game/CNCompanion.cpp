@@ -6,6 +6,10 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "CNPlaceholder.h"
+#include "LevelLayer.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Random.h"
 #include "engine/io/AnimationCache.h"
@@ -26,6 +30,7 @@ CNCompanion* CNCompanion::create(b2World& world, const engine::Vec2& position, i
         }
         companion.setPhysicsBody(CNBodyFactory::createCage(world, CNConvertToPhysics(position)));
         companion.playAnimation();
+        companion.scheduleUpdate();
         return true;
     });
 }
@@ -35,4 +40,54 @@ void CNCompanion::playAnimation() {
     const float wait = engine::Random::shared()->nextFloat(0, 4);
     runAction(engine::Sequence::create(animate, engine::DelayTime::create(wait),
                                        engine::CallFunc::create(this, &CNCompanion::playAnimation), nullptr));
+}
+
+namespace {
+
+// The animation once, or a pause of its usual length when it is not loaded, then gone.
+engine::FiniteTimeAction* playOnce(const char* name, float standInSeconds) {
+    engine::Animation* animation = engine::AnimationCache::getInstance()->animationByName(name);
+    if (engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr) return animate;
+    return engine::DelayTime::create(standInSeconds);
+}
+
+LevelLayer* levelOf(engine::Node* node) {
+    for (engine::Node* p = node->getParent(); p; p = p->getParent()) {
+        if (auto* level = dynamic_cast<LevelLayer*>(p)) return level;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void CNCompanion::update(float dt) {
+    (void)dt;
+    if (!getPhysicsBody() || hitPoints > 0) return;
+    destroyPhysicsBody();
+    unscheduleUpdate();
+    stopAllActions();
+    setAnchorPoint(engine::Vec2(0.5f, 0.4f));
+    runAction(engine::Sequence::create(playOnce("effect/cage_open/cage_open", 1.8f),
+                                       engine::CallFunc::create(this, &CNCompanion::playSmoke),
+                                       engine::FadeOut::create(0.2f), engine::RemoveSelf::create(), nullptr));
+    if (engine::Sprite* burst = CNPlaceholder::createSprite("effect/tnt_explode/tnt_explode0000.png",
+                                                            engine::Size(8, 8))) {
+        burst->setPosition(getAnchorPointInPoints() + engine::Vec2(-14, 5));
+        addChild(burst, 1);
+        burst->runAction(engine::Sequence::create(playOnce("effect/tnt_explode/tnt_explode", 0.8f),
+                                                  engine::RemoveSelf::create(), nullptr));
+    }
+    CNPlayEffect("tielongjisui.wav");
+    if (LevelLayer* level = levelOf(this)) level->createNumberBubble(getPosition(), 2000, 0);
+}
+
+void CNCompanion::playSmoke() {
+    LevelLayer* level = levelOf(this);
+    if (!level) return;
+    engine::Sprite* smoke = CNPlaceholder::createSprite("effect/smoke/smoke0000.png", engine::Size(40, 40));
+    if (!smoke) return;
+    smoke->setPosition(getPosition());
+    level->addChild(smoke, 1, LevelLayer::kSmokeTag);
+    smoke->runAction(engine::Sequence::create(playOnce("effect/smoke/smoke", 0.8f), engine::RemoveSelf::create(), nullptr));
+    CNPlayEffect("yanwudanbaozha2.wav");
 }

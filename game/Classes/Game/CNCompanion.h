@@ -20,6 +20,10 @@ public:
 
     // The idle loop: the cage closes, waits a moment, closes again.
     void playAnimation();
+    // The smoke of the freed companion, which the level waits for.
+    void playSmoke();
+    // Once freed: the cage opens, smokes, fades and leaves; the rescue scores 2000.
+    void update(float dt) override;
 
     int getHitPoints() const { return hitPoints; }
     void setHitPoints(int value) { hitPoints = value; }

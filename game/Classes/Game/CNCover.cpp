@@ -2,6 +2,7 @@
 
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNEnemy.h"
 #include "CNPhysicsConstants.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
@@ -21,6 +22,25 @@ CNCover* CNCover::create(b2World& world, const engine::Vec2& position) {
         cover.runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::ScaleTo::create(2, 1.05f), engine::ScaleTo::create(2, 0.95f), nullptr)));
         cover.setPhysicsBody(CNBodyFactory::createCover(world, CNConvertToPhysics(position)));
+        cover.scheduleUpdate();
         return true;
     });
+}
+
+void CNCover::update(float dt) {
+    (void)dt;
+    if (!broken || !getPhysicsBody()) return;
+    destroyPhysicsBody();
+    unscheduleUpdate();
+    CNAddParticle(getParent(), "pe_cover.plist", getPosition());
+    CNPlayEffect("baohuzhaoposui.wav");
+    removeSelf();
+}
+
+void CNCover::removeSelf() {
+    if (enemy) enemy->setCover(nullptr);
+    enemy = nullptr;
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
 }

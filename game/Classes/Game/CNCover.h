@@ -15,6 +15,10 @@ public:
     // At the cover's own position (already below the bearer).
     static CNCover* create(b2World& world, const engine::Vec2& position);
 
+    // Once broken it bursts and leaves; its bearer stays protected a moment longer.
+    void update(float dt) override;
+    void removeSelf();
+
     CNEnemy* getEnemy() const { return enemy; }
     void setEnemy(CNEnemy* bearer) { enemy = bearer; }
     bool isBroken() const { return broken; }

@@ -17,7 +17,14 @@ public:
     static constexpr int MIRRORED = 2;
     static constexpr int NOT_MIRRORED = 3;
 
+    // Patrols, turns at back flags and dies once its hit points are gone.
     void update(float dt) override;
+    // Destroys the body and leaves the level; shield and cover forget their bearer.
+    void removeSelf();
+    // Darts and stabs can harm it again; a shield bearer's shield can be knocked off again.
+    void removeProtection();
+    // removeProtection a moment after a contact that broke the cover or knocked the shield.
+    void scheduleRemoveProtection();
 
     int getDirection() const { return direction; }
     int getArmour() const { return armour; }
@@ -37,6 +44,8 @@ public:
     void setCover(CNCover* value) { cover = value; }
 
 protected:
+    void die();
+    void turnAtBackFlags();
     // Shared set-up of every kind: facing, armour and hit points, body, per-frame update.
     bool initEnemy(b2World& world, const engine::Vec2& position, int enemyType, int variant, bool mirrored);
     // Patrol speed in metres per frame, signed by facing and mode.

@@ -3,7 +3,12 @@
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
 #include "CNPhysicsConstants.h"
+#include "LevelLayer.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/RefPtr.h"
+#include "engine/io/AnimationCache.h"
 
 CNExplosive* CNExplosive::create(b2World& world, const engine::Vec2& position) {
     return engine::createAutoreleased<CNExplosive>([&](CNExplosive& explosive) {
@@ -13,6 +18,29 @@ CNExplosive* CNExplosive::create(b2World& world, const engine::Vec2& position) {
         explosive.setTag(TAG);
         explosive.setPosition(position);
         explosive.setPhysicsBody(CNBodyFactory::createExplosive(world, CNConvertToPhysics(position)));
+        explosive.scheduleUpdate();
         return true;
     });
+}
+
+void CNExplosive::update(float dt) {
+    (void)dt;
+    b2Body* body = getPhysicsBody();
+    if (!body || !ignited) return;
+    // A weapon's spark leaves the fuse at 0 (next frame); a blast sets it to 10 frames.
+    if (fuse-- >= 2) return;
+    const engine::Vec2 at = CNConvertToScene(body->GetPosition());
+    destroyPhysicsBody();
+    unscheduleUpdate();
+    if (auto* level = dynamic_cast<LevelLayer*>(getParent())) level->blast(at, 40, 80);
+    engine::Animation* boom = engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
+    engine::Animate* animate = boom ? engine::Animate::create(boom) : nullptr;
+    runAction(engine::Sequence::create(animate, engine::CallFunc::create(this, &CNExplosive::removeSelf), nullptr));
+    CNPlayEffect("zhayaotongbaozha.mp3");
+}
+
+void CNExplosive::removeSelf() {
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
 }

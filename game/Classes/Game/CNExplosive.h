@@ -10,6 +10,10 @@ public:
 
     static CNExplosive* create(b2World& world, const engine::Vec2& position);
 
+    // Burns down its fuse once ignited, then explodes.
+    void update(float dt) override;
+    void removeSelf();
+
     bool isIgnited() const { return ignited; }
     void setIgnited(bool value) { ignited = value; }
     int getFuse() const { return fuse; }

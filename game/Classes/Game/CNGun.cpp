@@ -7,7 +7,11 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
+#include "CNShake.h"
+#include "LevelLayer.h"
 #include "engine/core/RefPtr.h"
+#include "supports/SHPlatform.h"
+#include "supports/SHUtilities.h"
 
 float CNGun::swingTime(int variant) {
     switch (variant) {
@@ -37,6 +41,28 @@ CNGun* CNGun::create(b2World& world, const engine::Vec2& position, int angle, in
         }
         gun.setPhysicsBody(CNBodyFactory::createGun(world, CNConvertToPhysics(position),
                                                     static_cast<float>(angle) * CN_DEG_TO_BODY_RAD));
+        gun.scheduleUpdate();
         return true;
     });
+}
+
+void CNGun::update(float dt) {
+    (void)dt;
+    if (!fire) return;
+    fire = false;
+    emitShell();
+}
+
+void CNGun::emitShell() {
+    auto* level = dynamic_cast<LevelLayer*>(getParent());
+    if (!level || !barrel) return;
+    const engine::Vec2 muzzle = level->convertToNodeSpace(barrel->convertToWorldSpace(engine::Vec2(40, 10)));
+    level->createBomb(muzzle, muzzle - getPosition(), 1);
+    CNAddParticle(level, "pe_gunfire.plist", muzzle, 2, barrel->getRotation() + getRotation());
+    level->stopActionByTag(0);
+    SHUtilities::scaleLayerToMiddleBottom(level, SHPlatform::sharedPlatform()->getDeviceSize());
+    CNShake* shake = CNShake::create(0.3f, SHPlatform::sharedPlatform()->getUIValue(4), 0.03f);
+    shake->setTag(0);
+    level->runAction(shake);
+    CNPlayEffect("dapaofashe.mp3");
 }

@@ -11,6 +11,10 @@ public:
     // Seconds for one half swing of the barrel: 4, 6 or 1.
     static float swingTime(int variant);
 
+    // Fires one shell for each weapon hit.
+    void update(float dt) override;
+    void emitShell();
+
     bool isFire() const { return fire; }
     void setFire(bool value) { fire = value; }
     engine::Sprite* getBarrel() const { return barrel; }

@@ -2,7 +2,16 @@
 
 #include "CNCommon.h"
 #include "CNPlaceholder.h"
+#include <cmath>
+
+#include "CNWeaponIcon.h"
+#include "LevelLayer.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
+#include "engine/io/AnimationCache.h"
 #include "engine/core/RefPtr.h"
 
 std::string CNRole::animationName(int c, const std::string& name) {
@@ -16,6 +25,7 @@ CNRole* CNRole::create(int c, int weaponKind) {
         const std::string stay = animationName(c, CNGetStayNameByWeaponKind(weaponKind));
         CNPlaceholder::initSprite(&role, CNAnimationFrameName(stay.c_str(), 0), engine::Size(32, 48));
         role.playStay(weaponKind);
+        role.scheduleUpdate();
         return true;
     });
 }
@@ -34,4 +44,38 @@ void CNRole::setFacing(int value) {
 void CNRole::setAimMarks(engine::Sprite* line, engine::Sprite* mark) {
     eyeLine = line;
     targetMark = mark;
+}
+
+float CNRole::playThrow(int weaponKind) {
+    stopAllActions();
+    const std::string emit = animationName(character, CNGetEmitNameByWeaponKind(weaponKind));
+    engine::Animation* animation = engine::AnimationCache::getInstance()->animationByName(emit);
+    engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr;
+    runAction(engine::Sequence::create(animate, engine::CallFunc::create(this, &CNRole::finishCast), nullptr));
+    return animation && animation->getDelayPerUnit() > 0 ? animation->getDelayPerUnit() : 0.1f;
+}
+
+void CNRole::finishCast() {
+    casting = false;
+    auto* level = dynamic_cast<LevelLayer*>(getParent());
+    int kind = 0;
+    if (level && !level->getWeaponQueue().empty()) kind = level->getWeaponQueue().front()->getKind();
+    playStay(kind >= 0 && kind <= 3 ? kind : 0);
+}
+
+void CNRole::update(float dt) {
+    (void)dt;
+    auto* level = dynamic_cast<LevelLayer*>(getParent());
+    const bool aiming = level && level->isTouching();
+    if (targetMark) targetMark->setVisible(aiming);
+    if (eyeLine) eyeLine->setVisible(aiming);
+    if (!aiming) return;
+    const float a = LevelLayer::targetOffset();
+    const engine::Vec2 target = level->getTouchPoint() + engine::Vec2(-a, a);
+    const engine::Vec2 d = target - getPosition();
+    if (targetMark) targetMark->setPosition(target);
+    if (eyeLine) {
+        eyeLine->setPosition(getPosition());
+        eyeLine->setRotation(-std::atan2(d.y, d.x) * 57.29578f);
+    }
 }

@@ -18,6 +18,13 @@ public:
 
     // Runs the idle animation of a weapon kind for ever, replacing what ran before.
     void playStay(int weaponKind);
+    // Runs the throw of a weapon kind, then finishCast; returns its time per frame (0.1 s when
+    // the animation is not loaded).
+    float playThrow(int weaponKind);
+    // The throw is over: idle with the weapon now first on the bar.
+    void finishCast();
+    // Shows the aim marks while a finger is down on the level.
+    void update(float dt) override;
     void setFacing(int value);
     int getFacing() const { return facing; }
     bool isCasting() const { return casting; }

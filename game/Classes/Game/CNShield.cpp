@@ -4,7 +4,12 @@
 
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNEnemy.h"
 #include "CNPhysicsConstants.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
 
 CNShield* CNShield::create(b2World& world, const engine::Vec2& position, int direction) {
@@ -27,5 +32,34 @@ void CNShield::update(float dt) {
     const engine::Vec2 p = CNConvertToScene(body->GetPosition());
     setPosition(engine::Vec2(std::trunc(p.x), std::trunc(p.y)));
     setRotation(body->GetAngle() * CN_RAD_TO_SPRITE_DEG);
+    // Knocked off and come to rest: it fades away.
+    if (body->GetLinearVelocity().Length() < 1e-4f && body->GetGravityScale() > 0 && !fading) {
+        fading = true;
+        runAction(engine::Sequence::create(engine::FadeOut::create(1),
+                                           engine::CallFunc::create(this, &CNShield::removeSelf), nullptr));
+    }
+    if (hit && !lastHit && enemy) {
+        // The bearer drops its guard.
+        enemy->stopAllActions();
+        if (engine::Action* ready = CNAnimateForever("enemy2/ready/enemy2_ready")) enemy->runAction(ready);
+    }
     lastHit = hit;
+}
+
+void CNShield::removeSelf() {
+    destroyPhysicsBody();
+    if (enemy) enemy->setShield(nullptr);
+    enemy = nullptr;
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+}
+
+void CNShield::knockOff(const b2Vec2& impulse, float omega) {
+    b2Body* body = getPhysicsBody();
+    if (hit || !body) return;
+    body->SetGravityScale(1);
+    body->ApplyLinearImpulse(impulse, body->GetWorldCenter(), true);
+    body->SetAngularVelocity((engine::Random::shared()->nextInt(0, 1) ? 1.0f : -1.0f) * omega);
+    hit = true;
 }

@@ -12,6 +12,11 @@ public:
     static CNShield* create(b2World& world, const engine::Vec2& position, int direction);
 
     void update(float dt) override;
+    // Knocked off its bearer: it falls, is pushed and spins (omega rad/s, random sense). A shield
+    // already hit is left alone.
+    void knockOff(const b2Vec2& impulse, float omega);
+
+    void removeSelf();
 
     CNEnemy* getEnemy() const { return enemy; }
     void setEnemy(CNEnemy* bearer) { enemy = bearer; }

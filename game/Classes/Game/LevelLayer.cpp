@@ -1,9 +1,16 @@
 #include "LevelLayer.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "CNBarrier.h"
 #include "CNBarrierTable.h"
+#include "CNBlastQueryCallback.h"
+#include "CNBomb.h"
+#include "CNBoomerang.h"
+#include "CNContactRules.h"
+#include "CNShake.h"
+#include "CNStab.h"
 #include "CNCommon.h"
 #include "CNCompanion.h"
 #include "CNCover.h"
@@ -309,9 +316,20 @@ void LevelLayer::menuPauseCallback(engine::Ref* sender) {
     playEffect("anniujihuo2.wav");
 }
 
+float LevelLayer::targetOffset() { return CNConvertDistanceFromInchToPoint(0.14f); }
+
+void LevelLayer::aimAt(const engine::Vec2& p) {
+    const engine::Vec2 at = role->getPosition();
+    const float d = -std::atan2(p.y - at.y, p.x - at.x) * 57.29578f;
+    role->setFacing(d > -90 && d < 90 ? CNRole::FACING_RIGHT : CNRole::FACING_LEFT);
+    touching = true;
+    touchPoint = p;
+}
+
 void LevelLayer::ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    (void)touches;
     (void)event;
+    if (!role || !inputEnabled) return;
+    aimAt(SHUtilities::getLocationByTouchesInNode(touches, this));
 }
 
 void LevelLayer::ccTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
@@ -319,15 +337,113 @@ void LevelLayer::ccTouchesMoved(const std::vector<engine::Touch*>& touches, engi
 }
 
 void LevelLayer::ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    (void)touches;
     (void)event;
+    if (!role || !inputEnabled) return;
+    const engine::Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, this);
+    const float a = targetOffset();
+    const engine::Vec2 aim = p + engine::Vec2(-a, a) - role->getPosition();
+    if (!weaponQueue.empty() && !role->isCasting()) {
+        const float delay = role->playThrow(weaponQueue.front()->getKind());
+        role->setCasting(true);
+        throwAim = aim;
+        // The weapon leaves the hand on the third frame of the throw.
+        scheduleOnce(&LevelLayer::emitWeaponLater, 3 * delay);
+    }
+    touching = false;
+}
+
+void LevelLayer::emitWeaponLater(float dt) {
+    (void)dt;
+    emitWeapon();
+}
+
+void LevelLayer::emitWeapon() {
+    // A level won meanwhile paid this weapon as unthrown already.
+    if (won || !role || weaponQueue.empty()) return;
+    engine::RefPtr<CNWeaponIcon> icon = weaponQueue.front();
+    const engine::Vec2 p = role->getPosition();
+    switch (icon->getKind()) {
+        case 0:
+            createBoomerang(p, throwAim, 8);
+            playEffect("gun_fire1.mp3");
+            break;
+        case 1:
+            createTriBoomerang(p, throwAim);
+            playEffect("gun_fire2.mp3");
+            break;
+        case 2: {
+            createBomb(p, throwAim, 0);
+            char sound[32];
+            std::snprintf(sound, sizeof sound, "cast_weapon%d.mp3", engine::Random::shared()->nextInt(1, 3));
+            playEffect(sound);
+            break;
+        }
+        case 3:
+            createStab(p, throwAim);
+            playEffect("gun_fire2.mp3");
+            break;
+        default:
+            CNReportAssert(CN_SOURCE_LEVEL_LAYER, "emitWeapon", 3193);
+            break;
+    }
+    weaponQueue.erase(weaponQueue.begin());
+    icon->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0), engine::RemoveSelf::create(), nullptr));
+    if (weaponBar) weaponBar->runAction(engine::MoveBy::create(0.2f, engine::Vec2(-kSlotSpacing, 0)));
+}
+
+CNBoomerang* LevelLayer::createBoomerang(const engine::Vec2& position, const engine::Vec2& aim, unsigned maxRebounds) {
+    engine::Node* darts = getChildByTag(DARTS);
+    if (!darts) return nullptr;
+    CNBoomerang* dart = CNBoomerang::create(this, position, aim, maxRebounds, role ? role->getFlags() : 1);
+    if (dart) darts->addChild(dart);
+    return dart;
+}
+
+CNBoomerang* LevelLayer::createTriBoomerang(const engine::Vec2& position, const engine::Vec2& aim) {
+    const float c = 0.9659258f, s = 0.25881904f;  // 15 degrees
+    CNBoomerang* first = createBoomerang(position, aim, 6);
+    createBoomerang(position, engine::Vec2(aim.x * c - aim.y * s, aim.x * s + aim.y * c), 6);
+    createBoomerang(position, engine::Vec2(aim.x * c + aim.y * s, -aim.x * s + aim.y * c), 6);
+    return first;
+}
+
+CNBomb* LevelLayer::createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode) {
+    engine::Node* bombs = getChildByTag(BOMBS);
+    if (!bombs) return nullptr;
+    CNBomb* bomb = CNBomb::create(this, position, aim, mode);
+    if (bomb) bombs->addChild(bomb);
+    return bomb;
+}
+
+CNStab* LevelLayer::createStab(const engine::Vec2& position, const engine::Vec2& aim) {
+    engine::Node* stabs = getChildByTag(STABS);
+    if (!stabs) return nullptr;
+    CNStab* stab = CNStab::create(this, position, aim);
+    if (stab) stabs->addChild(stab);
+    return stab;
+}
+
+void LevelLayer::blast(const engine::Vec2& point, float force, float radius) {
+    stopActionByTag(0);
+    SHUtilities::scaleLayerToMiddleBottom(this, deviceSize());
+    CNShake* shake = CNShake::create(1, SHPlatform::sharedPlatform()->getUIValue(8), 0.03f);
+    shake->setTag(0);
+    runAction(shake);
+    if (!world) return;
+    const b2Vec2 c = CNConvertToPhysics(point);
+    const float r = radius / CN_PTM_RATIO;
+    CNBlastQueryCallback callback(c, force, r);
+    b2AABB box;
+    box.lowerBound = c - b2Vec2(r, r);
+    box.upperBound = c + b2Vec2(r, r);
+    world->QueryAABB(&callback, box);
 }
 
 // --- Contacts ---
 
-void LevelLayer::BeginContact(b2Contact* contact) { (void)contact; }
+void LevelLayer::BeginContact(b2Contact* contact) { CNContactRules::beginContact(contact); }
 
-void LevelLayer::EndContact(b2Contact* contact) { (void)contact; }
+void LevelLayer::EndContact(b2Contact* contact) { CNContactRules::endContact(contact); }
 
 void LevelLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
     (void)contact;
@@ -335,8 +451,8 @@ void LevelLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
 }
 
 void LevelLayer::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
-    (void)contact;
     (void)impulse;
+    CNContactRules::postSolve(*this, contact);
 }
 
 // --- The scene around the playfield ---

@@ -21,6 +21,9 @@ class Sprite;
 }  // namespace engine
 
 class CNBarrier;
+class CNBomb;
+class CNBoomerang;
+class CNStab;
 class CNCompanion;
 class CNCover;
 class CNEnemy;
@@ -92,6 +95,19 @@ public:
     engine::Node* createBackFlag(const engine::Vec2& position);
     CNGun* createGun(const engine::Vec2& position, int angle, int variant);
 
+    // Weapons; `aim` in points from the thrower.
+    CNBoomerang* createBoomerang(const engine::Vec2& position, const engine::Vec2& aim, unsigned maxRebounds);
+    CNBoomerang* createTriBoomerang(const engine::Vec2& position, const engine::Vec2& aim);
+    CNBomb* createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode);
+    CNStab* createStab(const engine::Vec2& position, const engine::Vec2& aim);
+    // Throws the first weapon of the bar along throwAim.
+    void emitWeapon();
+    // Pushes and hits everything within `radius` points of `point` (layer points) and shakes the
+    // level.
+    void blast(const engine::Vec2& point, float force, float radius);
+    // The target mark sits this far up and left of the finger (0.14 inch).
+    static float targetOffset();
+
     // Called by the elements.
     void createNumberBubble(const engine::Vec2& point, int value, float delay);
     bool isExploding() const;
@@ -131,6 +147,9 @@ public:
     engine::Sprite* getLightRight() const { return lightRight; }
     // The role's position remembered from the level file (last entry wins).
     bool hasRolePosition() const { return rolePositionSeen; }
+    const engine::Vec2& getThrowAim() const { return throwAim; }
+    long long getRollingSoundTime() const { return rollingSoundTime; }
+    void setRollingSoundTime(long long seconds) { rollingSoundTime = seconds; }
 
 private:
     void buildBackground();
@@ -153,8 +172,10 @@ private:
     void showLoseResult();
     void storeHighScore();
     void suspend();
+    void emitWeaponLater(float dt);
+    void aimAt(const engine::Vec2& point);
 
-    int rollingSoundTime = 0;
+    long long rollingSoundTime = 0;
     CNHelpLayer* helpLayer = nullptr;  // in the scene, not owned
     int sceneIndex = 0;
     int levelIndex = 0;
