@@ -203,6 +203,23 @@ TEST_F(MenuTest, MenuSwallowsOverALayerOfTheSamePriorityRegisteredEarlier) {
     EXPECT_EQ(Director::getInstance()->getTouchDispatcher()->delegateCount(), 0u);
 }
 
+TEST_F(MenuTest, ACoveredSceneHearsNoTouchesUntilItIsUncovered) {
+    int activations = 0;
+    MenuItemSprite* item = MenuItemSprite::create(box(1), nullptr, [&](Ref*) { ++activations; });
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    item->setPosition(50, 50);
+    scene_->addChild(menu);
+    Director::getInstance()->pushScene(Scene::create());
+    driver_.tap(Vec2(50, 50));
+    driver_.runFrames(2);
+    EXPECT_EQ(activations, 0);
+    Director::getInstance()->popScene();
+    driver_.tap(Vec2(50, 50));
+    driver_.runFrames(2);
+    EXPECT_EQ(activations, 1);
+}
+
 TEST_F(MenuTest, InvisibleMenusTakeNoTouches) {
     int activations = 0;
     MenuItemSprite* item = MenuItemSprite::create(box(1), nullptr, [&](Ref*) { ++activations; });
