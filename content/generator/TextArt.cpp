@@ -80,14 +80,18 @@ void helpPicture(Canvas& c, Rng&, Lang lang) {
         UiKit::innerPanel(c, 18, y - 24, w - 36, 50, 12, Color::hex(0x16224a));
         double ix = 52;
         if (i == 0) {
-            // A finger dragging back along a dotted aim line towards a target mark.
-            for (int k = 0; k < 6; ++k) {
-                c.circle(ix - 18 + k * 7, y + 8 - k * 3.2, 1.6);
-                c.fill(Color(1, 1, 1, 0.9 - k * 0.08));
+            // A finger on the screen, the dotted aim line and the target mark it sets.
+            for (int k = 0; k < 5; ++k) {
+                c.circle(ix - 8 + k * 6.5, y + 4 - k * 3.2, 1.7);
+                c.fill(Color(1, 1, 1, 0.95 - k * 0.1));
             }
-            c.circle(ix + 22, y - 10, 6);
-            c.stroke(Color::hex(0xff4a3a), 2);
-            c.roundRect(ix - 26, y - 2, 9, 18, 4.5);
+            c.circle(ix + 24, y - 12, 6.5);
+            c.stroke(Color::hex(0xff4a3a), 2.2);
+            c.circle(ix + 24, y - 12, 1.5);
+            c.fill(Color::hex(0xff4a3a));
+            c.ellipse(ix - 16, y + 12, 8, 7);
+            c.body(Color::hex(0xf5cfa6), 1.0, 0.2);
+            c.roundRect(ix - 14, y - 4, 7, 16, 3.5);
             c.body(Color::hex(0xf5cfa6), 1.0, 0.2);
         } else if (i == 1) {
             c.roundRect(ix - 16, y - 16, 32, 32, 4);
