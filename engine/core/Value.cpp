@@ -32,6 +32,11 @@ std::string formatNumber(double v) {
 Value::Value() = default;
 Value::Value(int v) : type_(Type::INTEGER), int_(v) {}
 Value::Value(long long v) : type_(Type::INTEGER), int_(v) {}
+// Unsigned values beyond the signed range saturate rather than wrap.
+Value::Value(unsigned long v) : Value(static_cast<unsigned long long>(v)) {}
+Value::Value(unsigned long long v)
+    : type_(Type::INTEGER),
+      int_(v > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(v)) {}
 Value::Value(float v) : type_(Type::FLOAT), float_(v) {}
 Value::Value(double v) : type_(Type::FLOAT), float_(v) {}
 Value::Value(bool v) : type_(Type::BOOLEAN), bool_(v) {}

@@ -21,6 +21,10 @@ public:
     Value();
     Value(int v);
     Value(long long v);
+    Value(long v) : Value(static_cast<long long>(v)) {}
+    Value(unsigned v) : Value(static_cast<long long>(v)) {}
+    Value(unsigned long v);
+    Value(unsigned long long v);
     Value(float v);
     Value(double v);
     Value(bool v);

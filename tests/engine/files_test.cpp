@@ -141,6 +141,8 @@ TEST_F(FilesTest, EngineNumberConversionIsLikeAtoi) {
     for (const Case& c : cases) EXPECT_EQ(Value(c.text).asInt(), c.value) << c.text;
     EXPECT_EQ(Value(1.5).asString(), "1.5");
     EXPECT_EQ(Value(3).asString(), "3");
+    EXPECT_EQ(Value(std::size_t{7}).asInt(), 7);
+    EXPECT_EQ(Value(3u).asInt(), 3);
     EXPECT_EQ(Value("2.25").asFloat(), 2.25f);
 }
 
