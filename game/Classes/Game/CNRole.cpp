@@ -10,6 +10,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/io/AnimationCache.h"
 #include "engine/core/RefPtr.h"
@@ -50,8 +51,10 @@ float CNRole::playThrow(int weaponKind) {
     stopAllActions();
     const std::string emit = animationName(character, CNGetEmitNameByWeaponKind(weaponKind));
     engine::Animation* animation = engine::AnimationCache::getInstance()->animationByName(emit);
-    engine::Animate* animate = animation ? engine::Animate::create(animation) : nullptr;
-    runAction(engine::Sequence::create(animate, engine::CallFunc::create(this, &CNRole::finishCast), nullptr));
+    engine::FiniteTimeAction* cast = animation ? engine::Animate::create(animation) : nullptr;
+    // Without its pictures the throw still takes its time, so throws cannot overlap.
+    if (!cast) cast = engine::DelayTime::create(kStandInThrowTime);
+    runAction(engine::Sequence::create(cast, engine::CallFunc::create(this, &CNRole::finishCast), nullptr));
     return animation && animation->getDelayPerUnit() > 0 ? animation->getDelayPerUnit() : 0.1f;
 }
 

@@ -10,6 +10,8 @@ class CNRole : public engine::Sprite {
 public:
     static constexpr int FACING_RIGHT = 3;
     static constexpr int FACING_LEFT = 2;
+    // Length of a throw whose animation is not loaded (the single dart's: 11 frames of 0.1 s).
+    static constexpr float kStandInThrowTime = 1.1f;
 
     // character 0..2 picks the animation set; `weaponKind` the idle pose of the first weapon.
     static CNRole* create(int character, int weaponKind);

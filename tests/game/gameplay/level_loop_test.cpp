@@ -110,7 +110,10 @@ TEST_F(LevelLoopTest, TheLossWaitsUntilNothingMoves) {
          [](LevelLayer* l) { l->getChildByTag(LevelLayer::STABS)->addChild(engine::Node::create()); },
          [](LevelLayer* l) { l->getChildByTag(LevelLayer::STABS)->removeAllChildren(); }},
         {"a burning explosive",
-         [](LevelLayer* l) { firstChild<CNExplosive>(l)->setIgnited(true); },
+         [](LevelLayer* l) {
+             firstChild<CNExplosive>(l)->setIgnited(true);
+             firstChild<CNExplosive>(l)->setFuse(1000);  // a long fuse: still burning next frame
+         },
          [](LevelLayer* l) { firstChild<CNExplosive>(l)->setIgnited(false); }},
         {"a moving barrier",
          [](LevelLayer* l) { firstChild<CNBarrier>(l)->getPhysicsBody()->SetLinearVelocity(b2Vec2(0, 3)); },
