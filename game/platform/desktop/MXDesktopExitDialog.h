@@ -1,0 +1,23 @@
+// The desktop's exit confirmation: the game's own message dialog asking whether to leave; OK ends
+// the run. One at a time: asking again while it is open does nothing.
+#pragma once
+
+#include "dialogs/CNDlgDelegate.h"
+#include "dialogs/CNDlgLayer.h"
+#include "engine/core/RefPtr.h"
+
+class MXDesktopExitDialog : public CNDlgDelegate {
+public:
+    ~MXDesktopExitDialog() override;
+
+    // Main thread. False when the dialog could not be made (it is already open, or its pictures
+    // are missing).
+    bool show();
+    bool isOpen() const { return dialog_.get() != nullptr; }
+    CNDlgLayer* dialog() const { return dialog_.get(); }
+
+    void dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgButton button) override;
+
+private:
+    engine::RefPtr<CNDlgLayer> dialog_;
+};
