@@ -1,0 +1,89 @@
+// The lobby: life display, stage pages and what its buttons open.
+#include "ScreenTest.h"
+
+#include "BKDataGame.h"
+#include "BKDataShare.h"
+#include "CNInfo.h"
+#include "CNLobbyScene.h"
+#include "CNSelectStageLayer.h"
+
+namespace {
+
+class LobbyTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (!haveResources()) GTEST_SKIP() << "generated pictures missing";
+        BKDataGame::shareGame()->lives = 10;
+    }
+    CNLobbyScene* open() {
+        engine::Scene* scene = CNLobbyScene::scene(0);
+        engine::Director::getInstance()->replaceScene(scene);
+        driver_->runFrames(2);
+        lobbyScene_ = scene;
+        return dynamic_cast<CNLobbyScene*>(scene->getChildren().front());
+    }
+    bool stageSelectionOpen() const {
+        for (engine::Node* child : lobbyScene_->getChildren()) {
+            for (engine::Node* inner : child->getChildren()) {
+                if (dynamic_cast<CNSelectStageLayer*>(inner)) return true;
+            }
+        }
+        return false;
+    }
+    engine::Scene* lobbyScene_ = nullptr;
+};
+
+TEST_F(LobbyTest, FullLivesShowFullAndX10) {
+    CNLobbyScene* lobby = open();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->getLivesLabel()->getString(), "X10");
+    EXPECT_EQ(lobby->getCountdownLabel()->getString(), "Full");
+    BKDataShare::shareData()->lifeReduce(1);
+    driver_->runFrames(61);
+    EXPECT_EQ(lobby->getLivesLabel()->getString(), "X9");
+    EXPECT_NE(lobby->getCountdownLabel()->getString(), "Full");
+}
+
+TEST_F(LobbyTest, ArrowsFollowThePageAndTheStageIndexPicksIt) {
+    CNInfo::setStageIndex(3);
+    CNLobbyScene* lobby = open();
+    EXPECT_EQ(lobby->getPageView()->getCurrentPage(), 1);
+    EXPECT_TRUE(lobby->getLeftArrow()->isEnabled());
+    EXPECT_FALSE(lobby->getRightArrow()->isEnabled());
+    EXPECT_EQ(lobby->getIndicator()->getCurrentPage(), 1);
+    lobby->clickLeft(nullptr);
+    EXPECT_FALSE(lobby->getLeftArrow()->isEnabled());
+}
+
+TEST_F(LobbyTest, AStageTapStoresTheStageAndOpensItsLevelsButASwipeDoesNot) {
+    CNLobbyScene* lobby = open();
+    engine::MenuItemImage* stage2 = lobby->getStageButton(1);
+    ASSERT_TRUE(stage2);
+    engine::Vec2 at = stage2->convertToWorldSpace(
+        engine::Vec2(stage2->getContentSize().width / 2, stage2->getContentSize().height / 2));
+    driver_->touchDown(at + engine::Vec2(60, 0));
+    driver_->runFrame();
+    for (int i = 1; i <= 6; ++i) {
+        driver_->touchMove(at + engine::Vec2(60 - 10.0f * i, 0));
+        driver_->runFrame();
+    }
+    driver_->touchUp(at);
+    driver_->runFrames(20);
+    EXPECT_FALSE(stageSelectionOpen());
+
+    driver_->tap(at);
+    driver_->runFrames(20);
+    EXPECT_TRUE(stageSelectionOpen());
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("lastScene", -1), 1);
+}
+
+TEST_F(LobbyTest, PlaysTheLobbyTuneAndKeepsTheHeartPosition) {
+    open();
+    bool played = false;
+    for (const auto& call : silent()->calls()) played |= call.op == "playMusic" && call.path.find("bg_home.mp3") != std::string::npos;
+    EXPECT_TRUE(played);
+    EXPECT_NE(BKDataShare::shareData()->getHeartPosition().x, 0);
+}
+
+}  // namespace
