@@ -93,11 +93,12 @@ TEST_F(StageSelectTest, ATapOpensTheShopButASwipeOpensNothing) {
 TEST_F(StageSelectTest, AWonLevelRefreshesTheStarsOnReturnAndHomeCloses) {
     CNSelectStageLayer* layer = open();
     engine::RefPtr<CNSelectStageLayer> keep(layer);
-    engine::Node* host = layer->getParent();
+    // The level scene covers the lobby: the dialog leaves the stage and comes back.
+    engine::RefPtr<engine::Node> host(layer->getParent());
     host->removeFromParentAndCleanup(false);
     engine::UserDefault::getInstance()->setIntegerForKey(CNInfo::levelKey(1, 0, "Star"), 3);
     engine::UserDefault::getInstance()->setBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true);
-    scene_->addChild(host, 1000);
+    scene_->addChild(host.get(), 1000);
     driver_->runFrame();
     int earned = 0;
     for (engine::Node* child : layer->getLevelButton(0)->getChildren()) earned += child->getZOrder() == 2;
