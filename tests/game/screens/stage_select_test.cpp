@@ -106,7 +106,7 @@ TEST_F(StageSelectTest, AWonLevelRefreshesTheStarsOnReturnAndHomeCloses) {
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true));
 
     engine::NotificationCenter::getInstance()->postNotification(CNSelectStageLayer::kGameToLobby);
-    EXPECT_FALSE(layer->getParent());
+    EXPECT_FALSE(host->getParent());
 }
 
 }  // namespace
