@@ -9,6 +9,7 @@
 #include "CNSelectStageLayer.h"
 #include "CNSettingDlg.h"
 #include "CNShopScene.h"
+#include "dialogs/CNDlgLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/RefPtr.h"
 #include "engine/io/TextureCache.h"
@@ -16,7 +17,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "platform/MXFacebook.h"
 #include "platform/MXSharers.h"
+#include "supports/BRUtility.h"
 #include "supports/SHFormatter.h"
 #include "supports/SHLanguages.h"
 #include "supports/SHPlatform.h"
@@ -63,6 +66,12 @@ engine::Scene* CNLobbyScene::scene(int) {
 
 CNLobbyScene* CNLobbyScene::create() {
     return engine::createAutoreleased<CNLobbyScene>([](CNLobbyScene& l) { return l.init(); });
+}
+
+CNLobbyScene::~CNLobbyScene() {
+    MXFacebook::clearDelegate(this);
+    if (upload_) upload_->setDelegate(nullptr);
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 bool CNLobbyScene::init() {
@@ -273,7 +282,90 @@ void CNLobbyScene::clickSetting(engine::Ref*) {
     SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSettingDlg::create(), 0);
 }
 
-void CNLobbyScene::clickFaceBook(engine::Ref*) { click(); }
+void CNLobbyScene::clickFaceBook(engine::Ref*) {
+    click();
+    // Once connected the button only opens the lives exchange, which comes with the lives
+    // dialogs; until then a connected button does nothing.
+    if (friendsBound()) return;
+    startFacebookLogin();
+}
+
+void CNLobbyScene::startFacebookLogin() {
+    BRUtility::showActivity(true, SHLanguages::curLanguages()->valueForString("Please wait a moment..."), true);
+    MXFacebook::login(this);
+}
+
+void CNLobbyScene::onMainLoop(std::function<void(CNLobbyScene*)> work) {
+    engine::RefPtr<CNLobbyScene> self(this);
+    engine::Director::getInstance()->runOnMainThread([self, work] { work(self.get()); });
+}
+
+void CNLobbyScene::fbLoginDidFinish(const std::string& uid, const std::string& name, const std::string& pictureUrl,
+                                    const std::string&, const std::string& accessToken, double expirationDate) {
+    onMainLoop([=](CNLobbyScene* lobby) {
+        lobby->bindRequest_.facebookuid = uid;
+        lobby->bindRequest_.nickname = name;
+        lobby->bindRequest_.accesstoken = accessToken;
+        lobby->bindRequest_.expirationdate = expirationDate;
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        defaults->setStringForKey("SANDBOX_FACEBOOK_NICK", name);
+        defaults->setStringForKey("SANDBOX_FACEBOOK_HEADURL", pictureUrl);
+        defaults->flush();
+        MXFacebook::getFriends(lobby);
+    });
+}
+
+void CNLobbyScene::fbGetFriendsDidFinish(const std::vector<MXFBFriend>& friends) {
+    std::string ids = "[";
+    for (std::size_t i = 0; i < friends.size(); ++i) {
+        if (i) ids += ",";
+        ids += friends[i].uid;
+    }
+    ids += "]";
+    onMainLoop([ids](CNLobbyScene* lobby) {
+        lobby->bindRequest_.fillData();
+        lobby->bindRequest_.fbuids = ids;
+        if (!lobby->upload_) {
+            lobby->upload_ = BKInterfaceUpload::create();
+            lobby->upload_->setDelegate(lobby);
+        }
+        lobby->upload_->uploadFacebook(lobby->bindRequest_);
+    });
+}
+
+void CNLobbyScene::fbLoginDidFailed(const std::string&) {
+    onMainLoop([](CNLobbyScene* lobby) { lobby->scheduleOnce(&CNLobbyScene::ErrorDlg, 0); });
+}
+
+void CNLobbyScene::fbGetFriendsDidFailed(const std::string&) {
+    onMainLoop([](CNLobbyScene* lobby) { lobby->scheduleOnce(&CNLobbyScene::ErrorDlg, 0); });
+}
+
+void CNLobbyScene::uploadFacebookDidFinish(const BKDataRcvBindFacebook& result, BKNetInterface*) {
+    if (result.status != 1) {
+        scheduleOnce(&CNLobbyScene::ErrorDlg, 0);
+        return;
+    }
+    scheduleOnce([this](float) { faceBookLoginRefresh(nullptr); }, 0, "CNLobbyScene::faceBookLoginRefresh");
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    defaults->setBoolForKey(kFriendListKey, true);
+    defaults->flush();
+    BKDataShare::shareData()->StartLifeSchedule();
+}
+
+void CNLobbyScene::ErrorDlg(float) {
+    BRUtility::hideActivity();
+    SHLanguages* languages = SHLanguages::curLanguages();
+    CNDlgLayer* dialog =
+        CNDlgLayer::create(languages->valueForString("Tips"),
+                           languages->valueForString("Error occurs while facebook's authorization, please retry."),
+                           CNDlgButtonOKCancel, this, true);
+    SHUI::SHDialogQueue::shareQueue()->addDialog(dialog);
+}
+
+void CNLobbyScene::dialogWillCloseWithButton(SHUI::SHDialogBase*, CNDlgButton button) {
+    if (button == CNDlgButtonOK) startFacebookLogin();
+}
 
 void CNLobbyScene::updateLifeCountDown(float) {
     BKDataShare* share = BKDataShare::shareData();
@@ -298,9 +390,24 @@ void CNLobbyScene::showConnectedForm() {
     if (facebookButton_) facebookButton_->setEnabled(false);
 }
 
-void CNLobbyScene::faceBookLoginRefresh(engine::Ref*) { showConnectedForm(); }
+void CNLobbyScene::faceBookLoginRefresh(engine::Ref*) {
+    BRUtility::hideActivity();
+    showConnectedForm();
+}
 
-void CNLobbyScene::ShowASLife(engine::Ref*) {}
+void CNLobbyScene::ShowASLife(engine::Ref*) {
+    BKDataShare* share = BKDataShare::shareData();
+    std::size_t n = !share->getLifeReceives().friends.empty() ? share->getLifeReceives().friends.size()
+                                                               : share->getLifeRequests().friends.size();
+    if (n < 1) return;
+    schedule(&CNLobbyScene::ShowLight, 0.5f);
+    if (light_) light_->setVisible(true);
+    if (facebookButton_) facebookButton_->setEnabled(true);
+    if (badge_) {
+        badge_->setNumber(static_cast<int>(n));
+        badge_->setVisible(true);
+    }
+}
 
 void CNLobbyScene::UnShowASLife(engine::Ref*) {
     unschedule(&CNLobbyScene::ShowLight);
@@ -327,6 +434,7 @@ void CNLobbyScene::onEnter() {
         unlockSceneRefresh();
         defaults->setBoolForKey(kSceneRefreshKey, false);
     }
+    if (friendsBound()) BKDataShare::shareData()->StartLifeSchedule();
     int stagePage = CNInfo::getStageIndex() / 3;
     if (pageView_ && pageView_->getCurrentPage() < stagePage) pageView_->gotoPage(stagePage, 0.3f);
 }
@@ -335,6 +443,7 @@ void CNLobbyScene::onExit() {
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
     for (const char* name : {kFacebookLoggedIn, kRefresh, kLifeAs, kLifeEnd}) center->removeObserver(this, name);
     unschedule(&CNLobbyScene::updateLifeCountDown);
+    if (friendsBound()) BKDataShare::shareData()->StopLifeSchedule();
     engine::Layer::onExit();
 }
 

@@ -6,6 +6,14 @@
 #include "CNInfo.h"
 #include "CNLobbyScene.h"
 #include "CNSelectStageLayer.h"
+#include "dialogs/CNDlgLayer.h"
+#include "BuildSettings.h"
+#include "net/BKNetWrapper.h"
+#include "platform/MXBridge.h"
+#include "platform/MXNativeCallbacks.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -84,6 +92,55 @@ TEST_F(LobbyTest, PlaysTheLobbyTuneAndKeepsTheHeartPosition) {
     for (const auto& call : silent()->calls()) played |= call.op == "playMusic" && call.path.find("bg_home.mp3") != std::string::npos;
     EXPECT_TRUE(played);
     EXPECT_NE(BKDataShare::shareData()->getHeartPosition().x, 0);
+}
+
+// Answers Facebook the way the platform does: on threads of its own.
+class ThreadedFacebook : public MXBridge {
+public:
+    ~ThreadedFacebook() override {
+        for (auto& t : threads) t.join();
+    }
+    void loginFB() override {
+        threads.emplace_back([] {
+            MXNativeCallbacks::fbLoginDidFinish("1001", "Ann", "http://pic", "x", "token", 12.5);
+        });
+    }
+    void getFriendsFB() override {
+        threads.emplace_back([] {
+            MXNativeCallbacks::fbGetFriendsDidFinish({MXFBFriend(true, "11", ""), MXFBFriend(false, "22", "")});
+        });
+    }
+    std::vector<std::thread> threads;
+};
+
+TEST_F(LobbyTest, FacebookConnectSendsTheFriendsAndAFailedBindOffersARetry) {
+    // Nothing listens here, so the bind fails like a server that is down.
+    BKNetWrapper::setBaseURL("http://127.0.0.1:9");
+    auto bridge = std::make_unique<ThreadedFacebook>();
+    MXBridge::install(bridge.get());
+    CNLobbyScene* lobby = open();
+    lobby->clickFaceBook(nullptr);
+    auto errorShown = [&] {
+        for (engine::Node* child : lobbyScene_->getChildren()) {
+            for (engine::Node* inner : child->getChildren()) {
+                if (dynamic_cast<CNDlgLayer*>(inner)) return true;
+            }
+        }
+        return false;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!errorShown() && std::chrono::steady_clock::now() < deadline) {
+        driver_->runFrame();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(errorShown());
+    EXPECT_EQ(lobby->getBindRequest().fbuids, "[11,22]");
+    EXPECT_EQ(lobby->getBindRequest().facebookuid, "1001");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("SANDBOX_FACEBOOK_NICK", ""), "Ann");
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(CNLobbyScene::kFriendListKey, false));
+    MXBridge::install(nullptr);
+    bridge.reset();
+    BKNetWrapper::setBaseURL(VEXMOOR_SERVER_URL);
 }
 
 }  // namespace
