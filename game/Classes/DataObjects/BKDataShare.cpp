@@ -1,9 +1,15 @@
 #include "BKDataShare.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "BKDataChartboost.h"
 #include "BKDataGame.h"
+#include "BKDataSend.h"
+#include "BKDataSendLogin.h"
+#include "BKDataSendScore.h"
+#include "BKDataSendUploadToken.h"
 #include "BKDefaults.h"
 #include "BKLocalNotification.h"
 #include "engine/core/Clock.h"
@@ -12,11 +18,16 @@
 #include "engine/runtime/MessageBox.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/runtime/Scheduler.h"
+#include "platform/MXApplication.h"
 #include "supports/SHLanguages.h"
 
 namespace {
 
 const char* const kLifeUpdateKey = "lifeUpdate";
+const char* const kLifeAskPollKey = "CheckHaveLifeAsk";
+const char* const kLifeRcvPollKey = "CheckHaveLifeRcv";
+// The second list is asked a little later, so the two polls do not always go out together.
+constexpr float kLifeRcvFirstDelay = 10.0f;
 const char* const kLifeFullText = "Your Life has been refilled! let's start to play!";
 // A stored countdown start beyond this (seconds) is damage, not a time.
 constexpr double kLatestPlausibleTime = 1e12;
@@ -34,8 +45,16 @@ BKDataShare* BKDataShare::shareData() {
     return instance;
 }
 
-BKDataShare::BKDataShare() {
+BKDataShare::BKDataShare()
+    : rankInterface(engine::RefPtr<BKInterfaceRank>::adopt(new BKInterfaceRank())),
+      loginInterface(engine::RefPtr<BKInterfaceLogin>::adopt(new BKInterfaceLogin())),
+      uploadInterface(engine::RefPtr<BKInterfaceUpload>::adopt(new BKInterfaceUpload())),
+      lifeInterface(engine::RefPtr<BKInterfaceLife>::adopt(new BKInterfaceLife())) {
+    rankInterface->setDelegate(this);
+    loginInterface->setDelegate(this);
+    uploadInterface->setDelegate(this);
     scheduleUpdateLife();
+    installPushTokenHandler();
 }
 
 BKDataShare::~BKDataShare() = default;
@@ -223,4 +242,201 @@ void BKDataShare::sendLifeFullNotification(uint32_t lives) {
 
 bool BKDataShare::isNeedLogin() {
     return BKDataGame::shareGame()->uid == 0;
+}
+
+// --- Login ---
+
+void BKDataShare::login() {
+    if (isLoggingIn) return;
+    loginProgress = 0;
+    isLoggingIn = true;
+    BKDataSendLogin request;
+    request.fillData();
+    loginInterface->login(request);
+}
+
+void BKDataShare::loginProgressDidChanged(double progress, BKNetInterface*) {
+    loginProgress = progress;
+}
+
+void BKDataShare::loginDidFinished(const BKDataRcvLogin& result, BKNetInterface*) {
+    if (result.status == 1) applyLogin(result);
+    // The new session first: the token upload below must carry it, not the previous one.
+    copyLogin(result, loginResult);
+    isLoggingIn = false;
+    if (result.status == 1) uploadToken();
+    engine::NotificationCenter::getInstance()->postNotification(kLoggedInNotification, &loginResult);
+}
+
+void BKDataShare::applyLogin(const BKDataRcvLogin& result) {
+    BKDataGame* game = BKDataGame::shareGame();
+    const BKDataGame& server = result.userGameInfo;
+    if (server.uid != game->uid || server.nick != game->nick) {
+        game->uid = server.uid;
+        game->nick = server.nick;
+        game->flush();
+    }
+
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    int stored = defaults->getIntegerForKey(kSecondsPerLifeKey, static_cast<int>(BKDefaults::secondsPerLife));
+    uint32_t conf = result.secondsPerLife;
+    // A period beyond the stored integer's range would wrap to a negative one.
+    if (conf != 0 && conf <= static_cast<uint32_t>(INT32_MAX) && static_cast<int>(conf) != stored) {
+        defaults->setIntegerForKey(kSecondsPerLifeKey, static_cast<int>(conf));
+        defaults->flush();
+        if (game->lives < BKDefaults::fullLives) sendLifeFullNotification(game->lives);
+    }
+
+    BKDataChartboost* chartboost = BKDataChartboost::shareChartboost();
+    if (chartboost->switches != result.chartboost.switches ||
+        chartboost->frozenSwitches != result.chartboost.frozenSwitches) {
+        chartboost->switches = result.chartboost.switches;
+        chartboost->frozenSwitches = result.chartboost.frozenSwitches;
+        chartboost->flush();
+    }
+}
+
+void BKDataShare::copyLogin(const BKDataRcvLogin& from, BKDataRcvLogin& to) {
+    to.status = from.status;
+    to.msg = from.msg;
+    to.sessionId = from.sessionId;
+    to.secondsPerLife = from.secondsPerLife;
+    to.userGameInfo = from.userGameInfo;
+    to.chartboost = from.chartboost;
+    to.version = from.version;
+}
+
+// --- Push token ---
+
+void BKDataShare::installPushTokenHandler() {
+    MXApplication::setTokenHandler([](const std::string& token) {
+        // The platform calls from its own thread; the shared state belongs to the main loop.
+        engine::Director::getInstance()->runOnMainThread([token] {
+            BKDataShare* share = shareData();
+            share->setPushToken(token);
+            share->uploadToken();
+        });
+    });
+}
+
+void BKDataShare::uploadToken() {
+    if (pushToken.empty() || tokenResult.status == 1 || isNeedLogin()) return;
+    BKDataSendUploadToken request;
+    request.fillData();
+    uploadInterface->uploadToken(request);
+}
+
+void BKDataShare::uploadTokenDidFinish(const BKDataRcv& result, BKNetInterface*) {
+    tokenResult.status = result.status;
+    tokenResult.msg = result.msg;
+}
+
+// --- Score upload ---
+
+std::string BKDataShare::scoreKey(uint32_t sceneIndex, uint32_t levelIndex) {
+    char key[64];
+    std::snprintf(key, sizeof key, kScoreKeyFormat, static_cast<unsigned>(sceneIndex),
+                  static_cast<unsigned>(levelIndex));
+    return key;
+}
+
+float BKDataShare::uploadedScore(uint32_t sceneIndex, uint32_t levelIndex) {
+    return engine::UserDefault::getInstance()->getFloatForKey(scoreKey(sceneIndex, levelIndex).c_str(), 0.0f);
+}
+
+void BKDataShare::uploadScore(uint32_t sceneIndex, uint32_t levelIndex, float score) {
+    float uploaded = uploadedScore(sceneIndex, levelIndex);
+    if (uploaded != 0 && !(score > uploaded)) return;
+    auto request = engine::RefPtr<BKDataSendScore>::adopt(new BKDataSendScore());
+    request->fillData();
+    request->lv = sceneIndex * 1000 + levelIndex + 1001;
+    request->score = score;
+    // Kept with the call, so the answer knows which level and score the server took.
+    rankInterface->setUserInfo(request.get());
+    rankInterface->uploadScore(*request);
+}
+
+void BKDataShare::uploadScoreDidFinished(const BKDataRcv& result, BKNetInterface* interface) {
+    if (result.status != 1 || !interface) return;
+    auto* sent = dynamic_cast<BKDataSendScore*>(interface->getUserInfo());
+    if (!sent || sent->lv < 1001) return;
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    defaults->setFloatForKey(scoreKey(sent->lv / 1000 - 1, sent->lv % 1000 - 1).c_str(), sent->score);
+    defaults->flush();
+}
+
+// --- Friend life messages ---
+
+void BKDataShare::CheckHaveLifeAsk() {
+    BKDataSend request;
+    request.fillData();
+    lifeInterface->setDelegate(this);
+    lifeInterface->lifeRequests(request);
+}
+
+void BKDataShare::CheckHaveLifeRcv() {
+    BKDataSend request;
+    request.fillData();
+    lifeInterface->setDelegate(this);
+    lifeInterface->lifeReceives(request);
+}
+
+void BKDataShare::StartLifeSchedule() {
+    if (isPlayingGame) return;
+    CheckHaveLifeAsk();
+    CheckHaveLifeRcv();
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    float interval = static_cast<float>(BKDefaults::secondsPolling);
+    scheduler->schedule([this](float) { CheckHaveLifeAsk(); }, this, interval,
+                        engine::Scheduler::REPEAT_FOREVER, 0.0f, false, kLifeAskPollKey);
+    scheduler->schedule([this](float) { CheckHaveLifeRcv(); }, this, interval,
+                        engine::Scheduler::REPEAT_FOREVER, kLifeRcvFirstDelay, false, kLifeRcvPollKey);
+}
+
+void BKDataShare::StopLifeSchedule() {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->unschedule(kLifeAskPollKey, this);
+    scheduler->unschedule(kLifeRcvPollKey, this);
+}
+
+void BKDataShare::lifeRequestsDidFinish(const BKDataRcvLifeAsk& result, BKNetInterface*) {
+    lifeMessagesArrived(result, lifeRequests);
+}
+
+void BKDataShare::lifeReceivesDidFinish(const BKDataRcvLifeAsk& result, BKNetInterface*) {
+    lifeMessagesArrived(result, lifeReceives);
+}
+
+void BKDataShare::lifeMessagesArrived(const BKDataRcvLifeAsk& result, BKDataRcvLifeAsk& kept) {
+    if (result.status != 1) return;
+    copyLifeAsk(result, kept);
+    if (kept.friends.empty()) return;
+    // Polling rests until the screens have shown the messages and start it again.
+    StopLifeSchedule();
+    engine::NotificationCenter::getInstance()->postNotification(kLifeMessagesNotification);
+}
+
+void BKDataShare::copyLifeAsk(const BKDataRcvLifeAsk& from, BKDataRcvLifeAsk& to) {
+    to.status = from.status;
+    to.msg = from.msg;
+    to.friends = from.friends;
+}
+
+void BKDataShare::resetOnlineForTests() {
+    StopLifeSchedule();
+    loginInterface->cancelLogin();
+    rankInterface->cancelGetRanking();
+    rankInterface->cancelUploadScore();
+    rankInterface->setUserInfo(nullptr);
+    uploadInterface->cancelUploadToken();
+    uploadInterface->cancelUploadFacebook();
+    lifeInterface->getTransform().cancelAllRequests();
+    isLoggingIn = false;
+    loginProgress = 0;
+    copyLogin(BKDataRcvLogin(), loginResult);
+    tokenResult.status = 0;
+    tokenResult.msg.clear();
+    pushToken.clear();
+    copyLifeAsk(BKDataRcvLifeAsk(), lifeRequests);
+    copyLifeAsk(BKDataRcvLifeAsk(), lifeReceives);
 }

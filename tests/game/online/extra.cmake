@@ -1,0 +1,8 @@
+# The online tests answer from a small HTTP server of their own.
+find_package(PkgConfig REQUIRED)
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+endif()
+foreach(t ${TEST_TARGETS})
+  target_link_libraries(${t} PRIVATE PkgConfig::HTTPLIB)
+endforeach()
