@@ -20,8 +20,15 @@ void DesktopEvents::onMessageBox(const std::string& title, const std::string& te
         MessageBoxLayer::showInRunningScene(title, text);
         return;
     }
-    engine::Director::getInstance()->runOnMainThread(
-        [title, text] { MessageBoxLayer::showInRunningScene(title, text); });
+    showWhenASceneRuns(title, text, SCENE_WAIT_FRAMES);
+}
+
+void DesktopEvents::showWhenASceneRuns(const std::string& title, const std::string& text, int framesLeft) {
+    engine::Director::getInstance()->runOnMainThread([title, text, framesLeft] {
+        if (MessageBoxLayer::showInRunningScene(title, text) || framesLeft <= 0) return;
+        // Queued work runs before the frame's scene change: the first scene may come in a moment.
+        showWhenASceneRuns(title, text, framesLeft - 1);
+    });
 }
 
 void DesktopEvents::onNotification(const std::string& name) {

@@ -2,6 +2,7 @@
 // --events everything goes to the event trace too.
 #pragma once
 
+#include <string>
 #include <thread>
 
 #include "engine/runtime/EngineEvents.h"
@@ -22,6 +23,10 @@ public:
     void onNotification(const std::string& name) override;
 
 private:
+    // How long a box waits for a running scene to show in before it is given up.
+    static constexpr int SCENE_WAIT_FRAMES = 60;
+    static void showWhenASceneRuns(const std::string& title, const std::string& text, int framesLeft);
+
     engine::EventTrace* trace_;
     std::thread::id mainThread_;
 };

@@ -50,7 +50,12 @@ DesktopShell::DesktopShell(engine::LaunchOptions options) : options_(std::move(o
 DesktopShell::~DesktopShell() = default;
 
 int DesktopShell::fail(int code, const std::string& message) const {
-    std::fprintf(stderr, "vexmoor: %s\n", message.c_str());
+    // One line, whatever the reporting library put into its message.
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::fprintf(stderr, "vexmoor: %s\n", line.c_str());
     return code;
 }
 
@@ -103,8 +108,13 @@ int DesktopShell::run(const Launch& launch) {
         director->setWindowSize(o.windowWidth, o.windowHeight);
         backend = engine::HeadlessBackend::create(o.windowWidth, o.windowHeight, o.render, &error);
     } else {
-        backend = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight, &error);
-        if (!backend) error += " (try --headless)";
+        auto window = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight, &error);
+        if (window) {
+            window->setVisibilityHandler(visibilityHook_);
+            backend = std::move(window);
+        } else {
+            error += " (try --headless)";
+        }
     }
     if (!backend) {
         SDL_Quit();
@@ -145,8 +155,10 @@ int DesktopShell::run(const Launch& launch) {
     };
 
     if (trace) trace->setFrame(0);
-    if (!launch || !launch()) {
-        code = fail(EXIT_FAILURE_AT_RUN, "the game could not start");
+    std::string badInput;
+    if (!launch || !launch(&badInput)) {
+        code = badInput.empty() ? fail(EXIT_FAILURE_AT_RUN, "the game could not start")
+                                : fail(EXIT_BAD_INPUT, badInput);
     } else {
         bool finalShotTaken = false;
         for (std::uint64_t frame = 1;; ++frame) {

@@ -23,13 +23,18 @@ public:
     static constexpr int EXIT_FAILURE_AT_RUN = 1;
     static constexpr int EXIT_BAD_INPUT = 2;
 
-    // Starts the game's first scene; false if the game could not start.
-    using Launch = std::function<bool()>;
+    // Starts the game's first scene; false if the game could not start. A reason put in
+    // *badInput means something named on the command line was unusable (exit code 2).
+    using Launch = std::function<bool(std::string* badInput)>;
+    // Told when the window is minimised (false) and shown again (true).
+    using VisibilityHook = std::function<void(bool shown)>;
 
     explicit DesktopShell(engine::LaunchOptions options);
     ~DesktopShell();
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;
+
+    void setVisibilityHook(VisibilityHook hook) { visibilityHook_ = std::move(hook); }
 
     // The whole run; returns the exit code. Errors go to stderr as one line.
     int run(const Launch& launch);
@@ -39,6 +44,7 @@ private:
     int fail(int code, const std::string& message) const;
 
     engine::LaunchOptions options_;
+    VisibilityHook visibilityHook_;
 };
 
 }  // namespace desktop

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
-#include "desktop/ShowcaseScene.h"
 #include "engine/io/FileUtils.h"
+#include "platform/desktop/MXDesktopPlatform.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +27,19 @@ int main(int argc, char** argv) {
     }
 
     desktop::DesktopShell shell(parsed.options);
-    // The first scene of the run; the game's application object takes this place.
-    return shell.run([] { return desktop::ShowcaseScene::launch(); });
+    shell.setVisibilityHook([](bool shown) {
+        GameApp* app = GameApp::sharedApp();
+        if (!app) return;
+        if (shown)
+            app->applicationWillEnterForeground();
+        else
+            app->applicationDidEnterBackground();
+    });
+    int code = shell.run([](std::string* badInput) {
+        // The platform services (device facts, notifications, the simulated social provider).
+        if (!MXDesktopPlatform::install(engine::LaunchOptions::shared(), badInput)) return false;
+        return GameApp::launchOnDesktop();
+    });
+    MXDesktopPlatform::uninstall();
+    return code;
 }

@@ -71,6 +71,15 @@ bool SdlWindowBackend::handleEvent(const SDL_Event& event) {
         case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                minimised_ = true;
+                if (visibilityHandler_) visibilityHandler_(false);
+            }
+            if ((event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                minimised_) {
+                minimised_ = false;
+                if (visibilityHandler_) visibilityHandler_(true);
+            }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                 mouseDown_ = false;
                 Director::getInstance()->getTouchDispatcher()->cancelAllTouches();

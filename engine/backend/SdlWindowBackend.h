@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
     bool saveScreenshot(const std::string& path, std::string* error) override;
     void waitForNextFrame() override;
 
+    // Told when the window is minimised (false) and shown again (true); the game goes to the
+    // background and comes back.
+    void setVisibilityHandler(std::function<void(bool shown)> handler) { visibilityHandler_ = std::move(handler); }
+
     // Handles one SDL event as the window would (tests feed synthetic events); false for a quit.
     bool handleEvent(const SDL_Event& event);
     SDL_Window* window() const { return window_; }
@@ -42,6 +47,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
     bool mouseDown_ = false;
+    bool minimised_ = false;
+    std::function<void(bool shown)> visibilityHandler_;
     std::uint64_t nextFrameTicks_ = 0;
 };
 

@@ -95,3 +95,20 @@ TEST_F(MessageBoxTest, ABoxFromAnotherThreadShowsAtTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageBoxBeforeTheFirstSceneTest, WaitsForTheFirstScene) {
+    engine::Director::getInstance()->reset();
+    engine::HeadlessDriver driver(480, 320);
+    desktop::DesktopEvents events(nullptr);
+    events.onMessageBox("Assert error", "raised while the first scene is built");
+    driver.runFrame();
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    driver.runFrames(2);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildByName("MessageBox"), nullptr);
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // `vexmoor` as people and tools run it: headless screenshots, input scripts, the event trace,
-// command-line mistakes, and a real window under Xvfb.
+// command-line mistakes, and a real window under Xvfb. The shell's own behaviour is checked on
+// `vexmoor-showcase` (the same shell with a scene whose buttons sit at known places); the game's
+// binary gets the smoke runs.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,6 +24,7 @@ extern char** environ;
 namespace {
 
 const std::string VEXMOOR = std::string(VEXMOOR_BINARY_DIR) + "/desktop/vexmoor";
+const std::string SHOWCASE = std::string(VEXMOOR_BINARY_DIR) + "/desktop/vexmoor-showcase";
 
 struct Outcome {
     int code = -1;
@@ -96,6 +99,10 @@ protected:
         args.insert(args.begin(), {"--data-dir", path("data")});
         return run(VEXMOOR, args);
     }
+    Outcome showcase(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--data-dir", path("data")});
+        return run(SHOWCASE, args);
+    }
 
     struct Picture {
         int w = 0, h = 0;
@@ -125,7 +132,7 @@ protected:
 };
 
 TEST_F(DesktopE2E, HeadlessRunWritesTheLastFrameWithoutADisplay) {
-    Outcome out = vexmoor({"--headless", "--frames", "120", "--screenshot", path("out.png")});
+    Outcome out = showcase({"--headless", "--frames", "120", "--screenshot", path("out.png")});
     ASSERT_EQ(out.code, 0) << out.err;
     Picture p = picture(path("out.png"));
     EXPECT_EQ(p.w, 480);
@@ -133,9 +140,20 @@ TEST_F(DesktopE2E, HeadlessRunWritesTheLastFrameWithoutADisplay) {
     // A drawn scene, not a cleared screen.
     EXPECT_GT(p.colours, 200u);
 
-    out = vexmoor({"--headless", "--frames", "2", "--window", "640x320", "--screenshot", path("wide.png")});
+    out = showcase({"--headless", "--frames", "2", "--window", "640x320", "--screenshot", path("wide.png")});
     ASSERT_EQ(out.code, 0) << out.err;
     EXPECT_EQ(picture(path("wide.png")).w, 640);
+}
+
+TEST_F(DesktopE2E, TheGameRunsHeadlessAndDrawsItsFirstScene) {
+    Outcome out = vexmoor({"--headless", "--frames", "120", "--screenshot", path("game.png"), "--events",
+                           path("game.jsonl")});
+    ASSERT_EQ(out.code, 0) << out.err;
+    Picture p = picture(path("game.png"));
+    EXPECT_EQ(p.w, 480);
+    EXPECT_EQ(p.h, 320);
+    EXPECT_GT(p.colours, 50u);
+    EXPECT_NE(readAll(path("game.jsonl")).find("\"type\":\"scene\""), std::string::npos);
 }
 
 TEST_F(DesktopE2E, AClickedMenuItemShowsUpInTheEventTrace) {
@@ -147,7 +165,7 @@ TEST_F(DesktopE2E, AClickedMenuItemShowsUpInTheEventTrace) {
                                "10 down 338 28\n"
                                "11 up 338 28\n"
                                "12 shot " + path("after.png") + "\n");
-    Outcome out = vexmoor({"--headless", "--frames", "20", "--script", script, "--events", path("trace.jsonl")});
+    Outcome out = showcase({"--headless", "--frames", "20", "--script", script, "--events", path("trace.jsonl")});
     ASSERT_EQ(out.code, 0) << out.err;
     std::istringstream trace(readAll(path("trace.jsonl")));
     std::vector<std::string> lines;
@@ -162,7 +180,7 @@ TEST_F(DesktopE2E, AClickedMenuItemShowsUpInTheEventTrace) {
 
     // A press released beside the button plays nothing.
     script = write("miss.txt", "5 down 430 28\n6 move 300 200\n7 up 300 200\n");
-    out = vexmoor({"--headless", "--no-render", "--frames", "10", "--script", script, "--events", path("miss.jsonl")});
+    out = showcase({"--headless", "--no-render", "--frames", "10", "--script", script, "--events", path("miss.jsonl")});
     ASSERT_EQ(out.code, 0) << out.err;
     EXPECT_EQ(readAll(path("miss.jsonl")).find("\"sound\""), std::string::npos);
 }
@@ -174,6 +192,7 @@ TEST_F(DesktopE2E, MistakesStopWithOneLineAndExitTwo) {
     };
     std::string badScript = write("bad.txt", "1 down 10 10\n2 jump 10 10\n");
     std::string shots = write("shots.txt", "3 shot x.png\n");
+    std::string badSocial = write("bad-social.json", "{not json");
     const Case cases[] = {
         {{"--headless", "--fullscreen"}, "--fullscreen"},
         {{"--headless", "--frames", "ten"}, "--frames"},
@@ -182,6 +201,7 @@ TEST_F(DesktopE2E, MistakesStopWithOneLineAndExitTwo) {
         {{"--headless", "--script", path("missing.txt")}, "missing.txt"},
         {{"--no-render", "--script", shots}, "--no-render"},
         {{"--headless", "--social", path("none.json")}, "--social"},
+        {{"--headless", "--social", badSocial}, "bad-social.json"},
         {{"--headless", "--events", path("no/such/dir/t.jsonl")}, "--events"},
     };
     for (const Case& c : cases) {
