@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BKDataShare.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
@@ -23,6 +24,8 @@ protected:
         char pattern[] = "/tmp/vexmoor-screen-XXXXXX";
         dir_ = mkdtemp(pattern);
         engine::Director::getInstance()->reset();
+        // A login left running by another case would hold every request back.
+        BKDataShare::shareData()->resetOnlineForTests();
         SHUI::SHDialogQueue::shareQueue()->resetForTests();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(VEXMOOR_RESOURCES);
