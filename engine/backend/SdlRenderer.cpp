@@ -21,6 +21,15 @@ constexpr int GL_ONE_MINUS_DST_ALPHA = 773;
 constexpr int GL_DST_COLOR = 774;
 constexpr int GL_ONE_MINUS_DST_COLOR = 775;
 
+// Vertices farther out than this (or not numbers at all) come from broken data; the software
+// rasteriser turns coordinates into fixed-point integers and must never see them.
+constexpr float COORDINATE_LIMIT = 1e6f;
+
+bool isDrawable(const DrawVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v) &&
+           std::fabs(v.x) < COORDINATE_LIMIT && std::fabs(v.y) < COORDINATE_LIMIT;
+}
+
 // A texture not drawn for this many frames is dropped from the GPU; its Texture2D may be gone.
 constexpr std::uint64_t TEXTURE_IDLE_FRAMES = 300;
 
@@ -119,16 +128,21 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
         batchSdlTexture_ = sdlTexture;
         batchBlend_ = mode;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const DrawVertex& v = vertices[i];
-        SDL_Vertex out;
-        out.position.x = v.x * scaleX_;
-        out.position.y = outputHeight_ - v.y * scaleY_;
-        out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
-        out.tex_coord.x = v.u;
-        out.tex_coord.y = v.v;
-        batch_.push_back(out);
+    for (std::size_t i = 0; i < count; i += 3) {
+        // A triangle with a broken corner is dropped whole.
+        if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2])) continue;
+        for (std::size_t k = i; k < i + 3; ++k) appendVertex(vertices[k]);
     }
+}
+
+void SdlRenderer::appendVertex(const DrawVertex& v) {
+    SDL_Vertex out;
+    out.position.x = v.x * scaleX_;
+    out.position.y = outputHeight_ - v.y * scaleY_;
+    out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    out.tex_coord.x = v.u;
+    out.tex_coord.y = v.v;
+    batch_.push_back(out);
 }
 
 void SdlRenderer::flush() {

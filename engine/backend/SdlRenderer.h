@@ -45,6 +45,7 @@ private:
         std::uint64_t lastUsedFrame = 0;
     };
     SDL_Texture* textureFor(const Texture2D* texture);
+    void appendVertex(const DrawVertex& vertex);
     void flush();
     void applyClip();
     void evictUnusedTextures();

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "backend/ShellFixture.h"
@@ -203,6 +204,24 @@ TEST_F(SdlPainterTest, VertexColourTintsAndBlendsByItsFunction) {
     EXPECT_NEAR(mixed.g, 50, 3);
     engine::DrawColor added = pixelAt(25, 5);
     EXPECT_NEAR(added.r, 200, 3);
+}
+
+TEST_F(SdlPainterTest, TrianglesWithBrokenCornersAreDropped) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    painter_->beginFrame(W, H, {0, 0, 0, 255});
+    std::vector<engine::DrawVertex> v = quad(0, 0, 10, 10, {255, 0, 0, 255});
+    v[0].x = nan;            // first triangle broken
+    auto far = quad(20, 0, 10, 10, {255, 0, 0, 255});
+    far[4].y = inf;          // second triangle of this quad broken
+    far[5].x = 3e9f;
+    draw(nullptr, v);
+    draw(nullptr, far);
+    draw(nullptr, quad(35, 15, 5, 5, {0, 255, 0, 255}));
+    painter_->endFrame();
+    EXPECT_EQ(pixelAt(1, 1).r, 0);     // in the broken half of the first quad
+    EXPECT_EQ(pixelAt(8, 8).r, 255);   // its intact half
+    EXPECT_EQ(pixelAt(21, 1).r, 255);  // the intact half of the second
+    EXPECT_EQ(pixelAt(37, 17).g, 255);
 }
 
 TEST_F(SdlPainterTest, BlendFunctionsMapToSdlModes) {
