@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
@@ -15,10 +16,25 @@ namespace {
 
 constexpr float DEG_TO_RAD = 3.14159265358979f / 180.f;
 const char* const DEFAULT_TEXTURE_KEY = "/engine/particle-dot";
+// No effect needs more; a damaged file asking for billions would exhaust the memory.
+constexpr int MAX_PARTICLES = 100000;
 
+// A value of the file; missing or not a finite number gives the fallback.
 float number(const ValueMap& d, const char* key, float fallback = 0) {
     auto it = d.find(key);
-    return it == d.end() ? fallback : it->second.asFloat();
+    if (it == d.end()) return fallback;
+    float v = it->second.asFloat();
+    return std::isfinite(v) ? v : fallback;
+}
+
+// A whole number of the file kept inside [low, high]: a huge or non-finite value would not fit
+// the integer it is stored in.
+int wholeNumber(const ValueMap& d, const char* key, int fallback, int low, int high) {
+    float v = number(d, key, static_cast<float>(fallback));
+    if (std::isnan(v)) return fallback;
+    if (v <= static_cast<float>(low)) return low;
+    if (v >= static_cast<float>(high)) return high;
+    return static_cast<int>(v);
 }
 
 Color4F colour(const ValueMap& d, const std::string& prefix) {
@@ -71,7 +87,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory) {
     if (d.find("maxParticles") == d.end()) return false;
-    int maxParticles = std::max(0, static_cast<int>(number(d, "maxParticles")));
+    int maxParticles = wholeNumber(d, "maxParticles", 0, 0, MAX_PARTICLES);
     if (!initWithTotalParticles(static_cast<unsigned>(maxParticles))) return false;
 
     duration_ = number(d, "duration", DURATION_INFINITY);
@@ -95,8 +111,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     startColorVar_ = colour(d, "startColorVariance");
     endColor_ = colour(d, "finishColor");
     endColorVar_ = colour(d, "finishColorVariance");
-    blend_.src = static_cast<int>(number(d, "blendFuncSource", 770));
-    blend_.dst = static_cast<int>(number(d, "blendFuncDestination", 771));
+    const int intMax = std::numeric_limits<int>::max();
+    blend_.src = wholeNumber(d, "blendFuncSource", 770, -intMax, intMax);
+    blend_.dst = wholeNumber(d, "blendFuncDestination", 771, -intMax, intMax);
     auto rate = d.find("emissionRate");
     if (rate != d.end())
         emissionRate_ = rate->second.asFloat();

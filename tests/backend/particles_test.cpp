@@ -2,6 +2,8 @@
 // what reaches the painter.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "backend/ShellFixture.h"
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/ParticleSystem.h"
@@ -39,6 +41,21 @@ TEST_F(ParticlesTest, MissingOrMalformedFilesGiveNoEmitter) {
     EXPECT_EQ(ParticleSystem::create("no-such-effect.plist"), nullptr);
     engine::ValueMap notParticles{{"frames", engine::Value(3)}};
     EXPECT_EQ(ParticleSystem::createWithDictionary(notParticles, ""), nullptr);
+}
+
+TEST_F(ParticlesTest, DamagedNumbersNeitherCrashNorExhaustMemory) {
+    engine::ValueMap d{{"maxParticles", engine::Value(1e12)},     {"particleLifespan", engine::Value(std::nan(""))},
+                       {"emissionRate", engine::Value(1e30)},     {"speed", engine::Value(1e38)},
+                       {"startParticleSize", engine::Value(-5)},  {"duration", engine::Value(HUGE_VAL)},
+                       {"blendFuncSource", engine::Value(1e20)}, {"angle", engine::Value(-HUGE_VAL)}};
+    ParticleSystem* p = ParticleSystem::createWithDictionary(d, "");
+    ASSERT_NE(p, nullptr);
+    EXPECT_LE(p->getTotalParticles(), 100000u);
+    EXPECT_EQ(p->getDuration(), ParticleSystem::DURATION_INFINITY);
+    p->setLife(1);
+    scene_->addChild(p);
+    driver_->runFrames(3);
+    EXPECT_LE(p->getParticleCount(), p->getTotalParticles());
 }
 
 TEST_F(ParticlesTest, EmitsMovesAndDiesOnStage) {
