@@ -3,6 +3,7 @@
 #include "CNBarrierTable.h"
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "engine/core/RefPtr.h"
 
@@ -35,6 +36,7 @@ void CNBarrier::update(float dt) {
     if (!breakable || !hit) return;
     destroyPhysicsBody();
     unscheduleUpdate();
+    CNGameEvents::listener()->onBarrierBreak(material, variant);
     engine::Node* level = getParent();
     switch (material) {
         case CNBarrierTable::GLASS:

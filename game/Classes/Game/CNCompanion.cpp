@@ -2,6 +2,7 @@
 
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
@@ -65,6 +66,7 @@ void CNCompanion::update(float dt) {
     if (!getPhysicsBody() || hitPoints > 0) return;
     destroyPhysicsBody();
     unscheduleUpdate();
+    CNGameEvents::listener()->onCompanionFree();
     stopAllActions();
     setAnchorPoint(engine::Vec2(0.5f, 0.4f));
     runAction(engine::Sequence::create(playOnce("effect/cage_open/cage_open", 1.8f),

@@ -3,6 +3,7 @@
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
 #include "CNEnemy.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
@@ -32,6 +33,7 @@ void CNCover::update(float dt) {
     if (!broken || !getPhysicsBody()) return;
     destroyPhysicsBody();
     unscheduleUpdate();
+    CNGameEvents::listener()->onCoverBreak();
     CNAddParticle(getParent(), "pe_cover.plist", getPosition());
     CNPlayEffect("baohuzhaoposui.wav");
     removeSelf();

@@ -4,6 +4,7 @@
 
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "CNCover.h"
 #include "CNShield.h"
@@ -90,6 +91,7 @@ void CNEnemy::turnAtBackFlags() {
 
 void CNEnemy::die() {
     dead = true;
+    CNGameEvents::listener()->onEnemyKill(enemyKind);
     b2Body* body = getPhysicsBody();
     body->SetGravityScale(1);
     // It falls onto walls and terrain and meets nothing else any more.

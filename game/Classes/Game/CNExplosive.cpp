@@ -2,6 +2,7 @@
 
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "LevelLayer.h"
 #include "engine/actions/Animate.h"
@@ -32,6 +33,7 @@ void CNExplosive::update(float dt) {
     const engine::Vec2 at = CNConvertToScene(body->GetPosition());
     destroyPhysicsBody();
     unscheduleUpdate();
+    CNGameEvents::listener()->onExplosion("explosive");
     if (auto* level = dynamic_cast<LevelLayer*>(getParent())) level->blast(at, 40, 80);
     engine::Animation* boom = engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
     engine::Animate* animate = boom ? engine::Animate::create(boom) : nullptr;

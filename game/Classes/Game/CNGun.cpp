@@ -2,6 +2,7 @@
 
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "CNPlaceholder.h"
 #include "engine/actions/RepeatForever.h"
@@ -57,6 +58,7 @@ void CNGun::emitShell() {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     if (!level || !barrel) return;
     const engine::Vec2 muzzle = level->convertToNodeSpace(barrel->convertToWorldSpace(engine::Vec2(40, 10)));
+    CNGameEvents::listener()->onShell();
     level->createBomb(muzzle, muzzle - getPosition(), 1);
     CNAddParticle(level, "pe_gunfire.plist", muzzle, 2, barrel->getRotation() + getRotation());
     level->stopActionByTag(0);

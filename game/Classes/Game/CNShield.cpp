@@ -5,6 +5,7 @@
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
 #include "CNEnemy.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
@@ -38,6 +39,7 @@ void CNShield::update(float dt) {
         runAction(engine::Sequence::create(engine::FadeOut::create(1),
                                            engine::CallFunc::create(this, &CNShield::removeSelf), nullptr));
     }
+    if (hit && !lastHit) CNGameEvents::listener()->onShieldOff();
     if (hit && !lastHit && enemy) {
         // The bearer drops its guard.
         enemy->stopAllActions();

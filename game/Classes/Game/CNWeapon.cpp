@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CNCommon.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "LevelLayer.h"
 #include "engine/actions/Animate.h"
@@ -15,6 +16,7 @@
 
 void CNWeapon::initWeapon(LevelLayer* owner, b2Body* body, unsigned limit, int weaponFlags, float streakFade) {
     level = owner;
+    eventId = CNGameEvents::nextWeaponId();
     maxRebounds = limit;
     flags = weaponFlags;
     setPhysicsBody(body);
@@ -63,13 +65,21 @@ void CNWeapon::removeSelf() {
     removeFromParentAndCleanup(true);
 }
 
+void CNWeapon::addRebound() {
+    ++rebounds;
+    CNGameEvents::listener()->onRebound(eventId);
+}
+
 void CNWeapon::end(bool explode) {
     destroyPhysicsBody();
+    CNGameEvents::listener()->onWeaponEnd(eventId, explode);
     unscheduleUpdate();
     if (!explode) {
         removeSelf();
         return;
     }
+    const char* source = getKind() == CNKind::BOMB ? (flags == 1 ? "shell" : "bomb") : "dart";
+    CNGameEvents::listener()->onExplosion(source);
     if (level) level->blast(getPosition(), 40, 80);
     CNPlayEffect("shouleibaozha.wav");
     engine::Animation* boom = engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");

@@ -14,7 +14,8 @@ class CNWeapon : public PhysicsSprite {
 public:
     // Non-sensor contacts that ended, plus hits on guns.
     unsigned getRebounds() const { return rebounds; }
-    void addRebound() { ++rebounds; }
+    void addRebound();
+    int getEventId() const { return eventId; }
     unsigned getMaxRebounds() const { return maxRebounds; }
     bool isStopNow() const { return stopNow; }
     void setStopNow(bool value) { stopNow = value; }
@@ -37,6 +38,7 @@ protected:
     // Destroys the body, optionally blasts, then leaves (after the explosion animation).
     void end(bool explode);
 
+    int eventId = 0;
     LevelLayer* level = nullptr;  // the level layer owns the container holding this
     unsigned soundedRebounds = 0;
     unsigned rebounds = 0;

@@ -9,6 +9,7 @@
 #include "CNBomb.h"
 #include "CNBoomerang.h"
 #include "CNContactRules.h"
+#include "CNGameEvents.h"
 #include "CNShake.h"
 #include "CNStab.h"
 #include "CNCommon.h"
@@ -99,7 +100,12 @@ engine::Scene* LevelLayer::createScene(int sceneIndex, int levelIndex) {
 }
 
 LevelLayer* LevelLayer::createLevel(int sceneIndex, int levelIndex) {
+    return createLevelFromFile(sceneIndex, levelIndex, levelFileName(sceneIndex, levelIndex));
+}
+
+LevelLayer* LevelLayer::createLevelFromFile(int sceneIndex, int levelIndex, const std::string& file) {
     engine::RefPtr<LevelLayer> layer = engine::RefPtr<LevelLayer>::adopt(new LevelLayer(sceneIndex, levelIndex));
+    layer->levelFile = file;
     if (!layer->init()) return nullptr;
     LevelLayer* raw = layer.detach();
     raw->autorelease();
@@ -278,11 +284,14 @@ void LevelLayer::createNumberBubble(const engine::Vec2& point, int value, float 
     bubble->setVisible(false);
     addChild(bubble, 2, kBubbleTag);
     score += value;
+    CNGameEvents::listener()->onBubble(value);
     bubble->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay), engine::Show::create(),
         engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, 16)), 2), engine::ScaleTo::create(0.2f, 0),
         engine::RemoveSelf::create(), nullptr));
 }
+
+bool LevelLayer::isQuiet() const { return countInFlight() == 0 && !isExploding() && isAllBarrierStoped(); }
 
 bool LevelLayer::hasNumberBubble() const { return getChildByTag(kBubbleTag) != nullptr; }
 
@@ -362,6 +371,7 @@ void LevelLayer::emitWeapon() {
     if (won || !role || weaponQueue.empty()) return;
     engine::RefPtr<CNWeaponIcon> icon = weaponQueue.front();
     const engine::Vec2 p = role->getPosition();
+    if (icon->getKind() >= 0 && icon->getKind() <= 3) CNGameEvents::listener()->onThrow(icon->getKind());
     switch (icon->getKind()) {
         case 0:
             createBoomerang(p, throwAim, 8);
@@ -669,7 +679,7 @@ void LevelLayer::loadLevel() {
     store->setIntegerForKey(CNInfo::sceneKey(sceneIndex), levelIndex);
     store->flush();
 
-    const CNLevelFile file = CNLevelFile::read(levelFileName(sceneIndex, levelIndex));
+    const CNLevelFile file = CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);
     if (file.isEmpty()) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 661);
     for (const CNLevelFile::Entry& entry : file.getEntries()) {
         if (!entry.hasCode) {

@@ -59,6 +59,8 @@ public:
     static engine::Scene* createScene(int sceneIndex, int levelIndex);
     // The level layer alone, loaded and fitted to the window.
     static LevelLayer* createLevel(int sceneIndex, int levelIndex);
+    // The same level read from another file (the level runner's); it stands for (stage, level).
+    static LevelLayer* createLevelFromFile(int sceneIndex, int levelIndex, const std::string& file);
     // "level%d%002d.plist": "level111.plist" for stage 2 level 12.
     static std::string levelFileName(int sceneIndex, int levelIndex);
 
@@ -114,6 +116,8 @@ public:
     bool hasNumberBubble() const;
     bool hasNinjaSmoke() const;
     bool isAllBarrierStoped() const;
+    // No weapon in flight, nothing burning, every barrier at rest.
+    bool isQuiet() const;
 
     void menuPauseCallback(engine::Ref* sender);
     void closePopLayer(engine::Ref* sender);
@@ -208,6 +212,7 @@ private:
     int lightRightDirection = 1;
 
     engine::Node* decoration = nullptr;  // child
+    std::string levelFile;
     engine::Vec2 rolePosition;
     bool rolePositionSeen = false;
 };

@@ -1,0 +1,33 @@
+// The command line of `vexmoor-sim run`:
+//   vexmoor-sim run --level FILE [--stage S] [--index L] [--character C] [--seed N] [--dpi D]
+//                   [--resources DIR] [--data-dir DIR] [--max-frames N] [--throw X,Y]...
+//                   [--throw-at F:X,Y]...
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SimThrow {
+    float x = 0;
+    float y = 0;
+    std::uint64_t frame = 0;  // 0: when the level is ready for it
+};
+
+struct SimOptions {
+    std::string levelFile;
+    int stage = 0;
+    int index = 0;
+    int character = 1;
+    std::uint64_t seed = 1;
+    int dpi = 160;
+    std::string resourcesDir;
+    std::string dataDir;
+    std::uint64_t maxFrames = 36000;
+    std::vector<SimThrow> throws;    // in the order given
+    std::vector<SimThrow> throwsAt;  // at their frames
+
+    // Parses the arguments after "run"; false with a one-line reason on bad input.
+    static bool parse(const std::vector<std::string>& args, const std::string& defaultResources, SimOptions& out,
+                      std::string& error);
+};

@@ -1,0 +1,201 @@
+#include "SimRun.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CNCompanion.h"
+#include "CNEnemy.h"
+#include "CNExplosive.h"
+#include "CNRole.h"
+#include "DataObjects/BKDataGame.h"
+#include "GameApp.h"
+#include "LevelLayer.h"
+#include "SimJson.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Device.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/runtime/MessageBox.h"
+#include "engine/runtime/Touch.h"
+#include "engine/scene/Scene.h"
+#include "supports/SHCacheManager.h"
+
+namespace {
+
+// The virtual clock starts here (2026-01-01 00:00:00 UTC) so runs repeat exactly.
+constexpr double kStartTime = 1767225600.0;
+constexpr int kQuietBeforeThrow = 30;
+constexpr int kQuietToGiveUp = 120;
+
+bool isReadableFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::ifstream in(path, std::ios::binary);
+    return in.good();
+}
+
+// A fresh data folder, removed when the run ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern + "/";
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+void touchLayer(LevelLayer* layer, const SimThrow& t) {
+    // Straight to the level layer, in its own points.
+    engine::RefPtr<engine::Touch> touch =
+        engine::RefPtr<engine::Touch>::adopt(new engine::Touch(0, layer->convertToWorldSpace(engine::Vec2(t.x, t.y))));
+    std::vector<engine::Touch*> touches{touch.get()};
+    layer->ccTouchesBegan(touches, nullptr);
+    layer->ccTouchesEnded(touches, nullptr);
+}
+
+int countCaged(const LevelLayer* layer) {
+    int n = 0;
+    if (engine::Node* cages = layer->getChildByTag(LevelLayer::COMPANIONS)) {
+        for (engine::Node* child : cages->getChildren()) {
+            auto* c = dynamic_cast<CNCompanion*>(child);
+            n += c && c->getHitPoints() > 0 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+SimRun::SimRun(SimOptions o) : options(std::move(o)) {}
+
+void SimRun::add(const std::string& type, const std::string& fields) {
+    const auto frame = engine::Director::getInstance()->getTotalFrames();
+    events.push_back("{\"frame\":" + std::to_string(frame) + ",\"type\":" + SimJson::quote(type) +
+                     (fields.empty() ? "" : "," + fields) + "}");
+}
+
+void SimRun::onThrow(int kind) { add("throw", "\"kind\":" + std::to_string(kind)); }
+void SimRun::onRebound(int weapon) { add("rebound", "\"weapon\":" + std::to_string(weapon)); }
+void SimRun::onWeaponEnd(int weapon, bool blast) {
+    add("weapon_end", "\"weapon\":" + std::to_string(weapon) + ",\"blast\":" + (blast ? "true" : "false"));
+}
+void SimRun::onBarrierBreak(int material, int variant) {
+    add("barrier_break", "\"material\":" + std::to_string(material) + ",\"variant\":" + std::to_string(variant));
+}
+void SimRun::onEnemyKill(int kind) { add("enemy_kill", "\"kind\":" + std::to_string(kind)); }
+void SimRun::onCompanionFree() { add("companion_free"); }
+void SimRun::onExplosion(const std::string& source) { add("explosion", "\"source\":" + SimJson::quote(source)); }
+void SimRun::onShell() { add("shell"); }
+void SimRun::onShieldOff() { add("shield_off"); }
+void SimRun::onCoverBreak() { add("cover_break"); }
+void SimRun::onBubble(int value) { add("bubble", "\"value\":" + std::to_string(value)); }
+void SimRun::onSound(const std::string& name) { add("sound", "\"name\":" + SimJson::quote(name)); }
+
+int SimRun::run(std::string& json, std::string& error) {
+    if (!isReadableFile(options.levelFile)) {
+        error = "cannot read the level file '" + options.levelFile + "'";
+        return EXIT_UNREADABLE_LEVEL;
+    }
+    TemporaryFolder scratch;
+    const std::string dataDir = options.dataDir.empty() ? scratch.path : options.dataDir;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (dataDir.empty() || !files->createDirectory(dataDir)) {
+        error = "cannot use the data folder '" + dataDir + "'";
+        return EXIT_BAD_ARGUMENTS;
+    }
+    files->setWritablePath(dataDir);
+    files->setResourceRoot(options.resourcesDir);
+    files->setResourceDirectory("iphone");
+    files->setPopupNotify(false);
+    engine::UserDefault::getInstance()->resetForTests();
+    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
+    engine::Clock::setNow(kStartTime);
+    engine::Random::shared()->setSeed(options.seed);
+    engine::Device::setDPI(options.dpi);
+    BKDataGame::shareGame()->characterID = static_cast<uint32_t>(options.character);
+
+    engine::HeadlessDriver driver(480, 320);
+    driver.setAdvancesClock(true);
+    CNLoadAnimation(g_ninja0_ani);
+    CNLoadAnimation(g_ninja1_ani);
+    CNLoadAnimation(g_ninja2_ani);
+    CNLoadAnimation(g_animations);
+    engine::MessageBox::clear();
+    CNGameEvents::resetWeaponIds();
+    CNGameEvents::setListener(this);
+    engine::AudioEngine::getInstance()->setListener(this);
+
+    engine::RefPtr<LevelLayer> layer =
+        LevelLayer::createLevelFromFile(options.stage, options.index, std::filesystem::absolute(options.levelFile).string());
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer.get(), 0, LevelLayer::kLayerTag);
+    engine::Director::getInstance()->runWithScene(scene);
+
+    std::size_t nextThrow = 0;
+    int quiet = 0;
+    std::string result = "unfinished";
+    std::uint64_t frame = 0;
+    while (frame < options.maxFrames) {
+        ++frame;
+        for (const SimThrow& t : options.throwsAt) {
+            if (t.frame == frame) touchLayer(layer.get(), t);
+        }
+        driver.runFrame();
+        if (layer->isFinished()) {
+            result = layer->isWon() ? "won" : "lost";
+            break;
+        }
+        const CNRole* role = layer->getRole();
+        const bool idle = !role || !role->isCasting();
+        quiet = layer->isQuiet() && idle ? quiet + 1 : 0;
+        if (nextThrow < options.throws.size()) {
+            if (quiet >= kQuietBeforeThrow) {
+                touchLayer(layer.get(), options.throws[nextThrow++]);
+                quiet = 0;
+            }
+            continue;
+        }
+        bool laterThrows = false;
+        for (const SimThrow& t : options.throwsAt) laterThrows |= t.frame > frame;
+        if (!laterThrows && quiet >= kQuietToGiveUp && !layer->isWon() && !layer->isLost()) break;
+    }
+
+    CNGameEvents::setListener(nullptr);
+    engine::AudioEngine::getInstance()->setListener(nullptr);
+
+    int enemies = 0, barriers = 0, explosives = 0;
+    for (engine::Node* child : layer->getChildren()) {
+        if (auto* e = dynamic_cast<CNEnemy*>(child)) enemies += !e->isDead() && e->getHitPoints() > 0 ? 1 : 0;
+        if (child->getTag() == 4) ++barriers;
+        if (auto* x = dynamic_cast<CNExplosive*>(child)) explosives += x->getPhysicsBody() ? 1 : 0;
+    }
+    const int weaponsLeft = static_cast<int>(layer->getWeaponQueue().size());
+    std::string asserts;
+    for (const auto& box : engine::MessageBox::shown()) {
+        if (box.title != "Assert error") continue;
+        asserts += (asserts.empty() ? "" : ",") + SimJson::quote(box.text);
+    }
+    std::string eventList;
+    for (const std::string& e : events) eventList += (eventList.empty() ? "" : ",") + e;
+
+    json = "{\"result\":" + SimJson::quote(result) + ",\"score\":" + std::to_string(layer->getScore()) +
+           ",\"stars\":" + std::to_string(result == "won" ? layer->getStars() : 0) + ",\"frames\":" +
+           std::to_string(frame) + ",\"thrown\":" + std::to_string(layer->getWeaponCount() - weaponsLeft) +
+           ",\"remaining\":{\"companions\":" + std::to_string(countCaged(layer.get())) +
+           ",\"enemies\":" + std::to_string(enemies) + ",\"barriers\":" + std::to_string(barriers) +
+           ",\"explosives\":" + std::to_string(explosives) + ",\"weapons\":" + std::to_string(weaponsLeft) +
+           "},\"asserts\":[" + asserts + "],\"events\":[" + eventList + "]}";
+    engine::Director::getInstance()->reset();
+    return EXIT_OK;
+}

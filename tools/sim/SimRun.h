@@ -1,0 +1,41 @@
+// One headless play of a level file: the real level layer in the headless engine without
+// drawing, throws delivered as the options say, everything that happens collected as events.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CNGameEvents.h"
+#include "SimOptions.h"
+#include "engine/audio/AudioListener.h"
+
+class SimRun : public CNGameEvents::Listener, public engine::AudioListener {
+public:
+    // Exit codes of the runner.
+    static constexpr int EXIT_OK = 0;
+    static constexpr int EXIT_BAD_ARGUMENTS = 2;
+    static constexpr int EXIT_UNREADABLE_LEVEL = 3;
+
+    explicit SimRun(SimOptions options);
+    // Plays the level; the JSON result goes to `json`. Returns the exit code.
+    int run(std::string& json, std::string& error);
+
+    void onThrow(int kind) override;
+    void onRebound(int weapon) override;
+    void onWeaponEnd(int weapon, bool blast) override;
+    void onBarrierBreak(int material, int variant) override;
+    void onEnemyKill(int kind) override;
+    void onCompanionFree() override;
+    void onExplosion(const std::string& source) override;
+    void onShell() override;
+    void onShieldOff() override;
+    void onCoverBreak() override;
+    void onBubble(int value) override;
+    void onSound(const std::string& name) override;
+
+private:
+    void add(const std::string& type, const std::string& fields = "");
+
+    SimOptions options;
+    std::vector<std::string> events;
+};
