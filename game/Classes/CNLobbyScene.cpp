@@ -17,7 +17,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Scene.h"
-#include "platform/MXFacebook.h"
 #include "platform/MXSharers.h"
 #include "supports/BRUtility.h"
 #include "supports/SHFormatter.h"
@@ -53,7 +52,7 @@ std::string livesText() {
     return "X" + SHSupports::SHFormatter::formatDigitalsWithMaxLength(digits, 3, 0);
 }
 
-bool friendsBound() { return engine::UserDefault::getInstance()->getBoolForKey(CNLobbyScene::kFriendListKey, false); }
+bool friendsBound() { return CNFacebookConnect::isBound(); }
 
 }  // namespace
 
@@ -69,8 +68,7 @@ CNLobbyScene* CNLobbyScene::create() {
 }
 
 CNLobbyScene::~CNLobbyScene() {
-    MXFacebook::clearDelegate(this);
-    if (upload_) upload_->setDelegate(nullptr);
+    if (connect_) connect_->setListener(nullptr);
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
@@ -292,66 +290,17 @@ void CNLobbyScene::clickFaceBook(engine::Ref*) {
 
 void CNLobbyScene::startFacebookLogin() {
     BRUtility::showActivity(true, SHLanguages::curLanguages()->valueForString("Please wait a moment..."), true);
-    MXFacebook::login(this);
+    if (connect_) connect_->setListener(nullptr);
+    connect_ = engine::RefPtr<CNFacebookConnect>::adopt(new CNFacebookConnect(this));
+    connect_->start();
 }
 
-void CNLobbyScene::onMainLoop(std::function<void(CNLobbyScene*)> work) {
-    engine::RefPtr<CNLobbyScene> self(this);
-    engine::Director::getInstance()->runOnMainThread([self, work] { work(self.get()); });
-}
-
-void CNLobbyScene::fbLoginDidFinish(const std::string& uid, const std::string& name, const std::string& pictureUrl,
-                                    const std::string&, const std::string& accessToken, double expirationDate) {
-    onMainLoop([=](CNLobbyScene* lobby) {
-        lobby->bindRequest_.facebookuid = uid;
-        lobby->bindRequest_.nickname = name;
-        lobby->bindRequest_.accesstoken = accessToken;
-        lobby->bindRequest_.expirationdate = expirationDate;
-        engine::UserDefault* defaults = engine::UserDefault::getInstance();
-        defaults->setStringForKey("SANDBOX_FACEBOOK_NICK", name);
-        defaults->setStringForKey("SANDBOX_FACEBOOK_HEADURL", pictureUrl);
-        defaults->flush();
-        MXFacebook::getFriends(lobby);
-    });
-}
-
-void CNLobbyScene::fbGetFriendsDidFinish(const std::vector<MXFBFriend>& friends) {
-    std::string ids = "[";
-    for (std::size_t i = 0; i < friends.size(); ++i) {
-        if (i) ids += ",";
-        ids += friends[i].uid;
-    }
-    ids += "]";
-    onMainLoop([ids](CNLobbyScene* lobby) {
-        lobby->bindRequest_.fillData();
-        lobby->bindRequest_.fbuids = ids;
-        if (!lobby->upload_) {
-            lobby->upload_ = BKInterfaceUpload::create();
-            lobby->upload_->setDelegate(lobby);
-        }
-        lobby->upload_->uploadFacebook(lobby->bindRequest_);
-    });
-}
-
-void CNLobbyScene::fbLoginDidFailed(const std::string&) {
-    onMainLoop([](CNLobbyScene* lobby) { lobby->scheduleOnce(&CNLobbyScene::ErrorDlg, 0); });
-}
-
-void CNLobbyScene::fbGetFriendsDidFailed(const std::string&) {
-    onMainLoop([](CNLobbyScene* lobby) { lobby->scheduleOnce(&CNLobbyScene::ErrorDlg, 0); });
-}
-
-void CNLobbyScene::uploadFacebookDidFinish(const BKDataRcvBindFacebook& result, BKNetInterface*) {
-    if (result.status != 1) {
-        scheduleOnce(&CNLobbyScene::ErrorDlg, 0);
-        return;
-    }
+void CNLobbyScene::facebookConnectDidFinish() {
     scheduleOnce([this](float) { faceBookLoginRefresh(nullptr); }, 0, "CNLobbyScene::faceBookLoginRefresh");
-    engine::UserDefault* defaults = engine::UserDefault::getInstance();
-    defaults->setBoolForKey(kFriendListKey, true);
-    defaults->flush();
     BKDataShare::shareData()->StartLifeSchedule();
 }
+
+void CNLobbyScene::facebookConnectDidFail() { scheduleOnce(&CNLobbyScene::ErrorDlg, 0); }
 
 void CNLobbyScene::ErrorDlg(float) {
     BRUtility::hideActivity();

@@ -3,13 +3,10 @@
 // is a dialog over it; levels are pushed over it and popped back.
 #pragma once
 
-#include "BKDataSendBindFacebook.h"
 #include "dialogs/CNDlgDelegate.h"
+#include "dialogs/CNFacebookConnect.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
-#include "net/BKInterfaceUpload.h"
-#include "net/BKInterfaceUploadDelegate.h"
-#include "platform/MXFacebookDelegate.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -24,11 +21,10 @@ class Scene;
 
 class CNLobbyScene : public engine::Layer,
                      public SHIndicatorDelegate,
-                     public MXFacebookDelegate,
-                     public BKInterfaceUploadDelegate,
+                     public CNFacebookConnectListener,
                      public CNDlgDelegate {
 public:
-    static constexpr const char* kFriendListKey = "SANDBOX_ACQUIRE_FBFRIENDLIST";
+    static constexpr const char* kFriendListKey = CNFacebookConnect::kFriendListKey;
     static constexpr const char* kSceneRefreshKey = "SANDBOX_UNLCOK_SCENE_REFRESH";
     static constexpr int kStages = 4;
 
@@ -59,17 +55,12 @@ public:
     void ShowLight(float dt);
     void ErrorDlg(float dt);
 
-    // Facebook connect flow. The platform answers on its own thread: these only keep what they
-    // bring and hand the next step to the main loop.
-    void fbLoginDidFinish(const std::string& uid, const std::string& name, const std::string& pictureUrl,
-                          const std::string& fourth, const std::string& accessToken, double expirationDate) override;
-    void fbLoginDidFailed(const std::string& error) override;
-    void fbGetFriendsDidFinish(const std::vector<MXFBFriend>& friends) override;
-    void fbGetFriendsDidFailed(const std::string& error) override;
-    void uploadFacebookDidFinish(const BKDataRcvBindFacebook& result, BKNetInterface* interface) override;
+    void facebookConnectDidFinish() override;
+    void facebookConnectDidFail() override;
     void dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgButton button) override;
 
-    const BKDataSendBindFacebook& getBindRequest() const { return bindRequest_; }
+    // The running connection chain, if any.
+    CNFacebookConnect* getFacebookConnect() const { return connect_.get(); }
 
     SHScrollPage* getPageView() const { return pageView_; }
     SHIndicator* getIndicator() const { return indicator_; }
@@ -86,8 +77,6 @@ private:
     void buildStagePages();
     void showConnectedForm();
     void startFacebookLogin();
-    // Runs on the main loop with the lobby kept alive until then.
-    void onMainLoop(std::function<void(CNLobbyScene*)> work);
 
     engine::Size window_;
     SHScrollPage* pageView_ = nullptr;
@@ -105,6 +94,5 @@ private:
     SHBadgeNumber* badge_ = nullptr;
     engine::Sprite* light_ = nullptr;
     engine::MenuItemImage* stageButtons_[kStages] = {};
-    BKDataSendBindFacebook bindRequest_;
-    engine::RefPtr<BKInterfaceUpload> upload_;
+    engine::RefPtr<CNFacebookConnect> connect_;
 };

@@ -134,8 +134,9 @@ TEST_F(LobbyTest, FacebookConnectSendsTheFriendsAndAFailedBindOffersARetry) {
         std::this_thread::yield();
     }
     EXPECT_TRUE(errorShown());
-    EXPECT_EQ(lobby->getBindRequest().fbuids, "[11,22]");
-    EXPECT_EQ(lobby->getBindRequest().facebookuid, "1001");
+    ASSERT_TRUE(lobby->getFacebookConnect());
+    EXPECT_EQ(lobby->getFacebookConnect()->getBindRequest().fbuids, "[11,22]");
+    EXPECT_EQ(lobby->getFacebookConnect()->getBindRequest().facebookuid, "1001");
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("SANDBOX_FACEBOOK_NICK", ""), "Ann");
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(CNLobbyScene::kFriendListKey, false));
     MXBridge::install(nullptr);
