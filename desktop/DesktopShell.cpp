@@ -1,7 +1,6 @@
 #include "desktop/DesktopShell.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <atomic>
 #include <csignal>

@@ -40,7 +40,6 @@ public:
     int run(const Launch& launch);
 
 private:
-    struct Run;
     int fail(int code, const std::string& message) const;
 
     engine::LaunchOptions options_;

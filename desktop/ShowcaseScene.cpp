@@ -226,7 +226,6 @@ void ShowcaseScene::buildTower(float groundY) {
             engine::EaseInOut::create(engine::MoveBy::create(0.6f, Vec2(0, 10)), 2),
             engine::EaseInOut::create(engine::MoveBy::create(0.6f, Vec2(0, -10)), 2))));
         addChild(head, 1);
-        comet_ = head;
     }
     // A torch beside the tower: a particle effect made in code, added softly.
     if (engine::ParticleSystem* fire = engine::ParticleSystem::createWithTotalParticles(120)) {

@@ -157,7 +157,7 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::pushClip(const ClipRect& rect) {
     flush();
-    // Pixel edges are rounded outward-in consistently so touching clips tile without gaps.
+    // Edges snap to the nearest pixel edge, so clips that touch tile without gap or overlap.
     int x0 = static_cast<int>(std::lround(rect.x * scaleX_));
     int x1 = static_cast<int>(std::lround((rect.x + rect.width) * scaleX_));
     int yTop = static_cast<int>(std::lround(outputHeight_ - (rect.y + rect.height) * scaleY_));

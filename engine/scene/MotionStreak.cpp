@@ -57,7 +57,8 @@ void MotionStreak::buildVertices(const AffineTransform& parentWorld, std::vector
     const float opacity = getDisplayedOpacity();
     const float half = stroke_ / 2;
     // Left and right edge of the ribbon at each point, with the fade of that point.
-    std::vector<DrawVertex> edge(2 * n);
+    std::vector<DrawVertex>& edge = edges_;
+    edge.resize(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         Vec2 before = points_[i > 0 ? i - 1 : i].position;
         Vec2 after = points_[i + 1 < n ? i + 1 : i].position;

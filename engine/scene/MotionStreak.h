@@ -58,6 +58,8 @@ private:
     // Oldest first; the last is the head.
     std::vector<Point> points_;
     std::vector<DrawVertex> vertices_;
+    // Scratch space of buildVertices, kept so a steady trail allocates nothing per frame.
+    mutable std::vector<DrawVertex> edges_;
 };
 
 }  // namespace engine
