@@ -1,8 +1,11 @@
 // The application object: one launch per process, the surface coming back, and push messages
 // shown on the main loop only outside a level.
+#include "CNRole.h"
+#include "DataObjects/BKDataGame.h"
 #include "DataObjects/BKDataShare.h"
 #include "GameApp.h"
 #include "GameplayTest.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/ValueObject.h"
 #include "engine/runtime/NotificationCenter.h"
 
@@ -87,6 +90,53 @@ TEST_F(GameAppTest, AMessageWithoutContentIsReportedAndDropped) {
     ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
     EXPECT_EQ(engine::MessageBox::shown()[0].title, "Assert error");
     EXPECT_TRUE(GameApp::sharedApp()->pendingMessages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class GameAppHooksTest : public GameplayTest {
+protected:
+    void TearDown() override {
+        GameApp::destroyForTests();
+        BKDataShare::shareData()->setIsPlayingGame(false);
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
+        GameplayTest::TearDown();
+    }
+};
+
+TEST_F(GameAppHooksTest, MusicPausesInTheBackgroundAndResumesOnlyOutsideALevel) {
+    useLevels("weapons");
+    GameApp::nativeInit(480, 320);
+    GameApp* app = GameApp::sharedApp();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->playBackgroundMusic("bg_home.mp3");
+    app->applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    // A level is being played: the level's own screens take care of the music.
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    BKDataShare::shareData()->setIsPlayingGame(false);
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    // With the music switched off it stays silent.
+    audio->pauseBackgroundMusic();
+    engine::UserDefault::getInstance()->setBoolForKey("SANDBOX_SETTING_MUSIC", false);
+    app->applicationWillEnterForeground();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(GameAppHooksTest, ACharacterOutsideTheThreeIsReportedAndPlaysAsTheFirst) {
+    BKDataGame::shareGame()->characterID = 7;
+    LevelLayer* layer = startLevel("weapons");
+    BKDataGame::shareGame()->characterID = 1;
+    ASSERT_NE(layer->getRole(), nullptr);
+    EXPECT_EQ(layer->getRole()->getFlags(), 1);
+    EXPECT_EQ(assertLines(), (std::vector<int>{1082}));
 }
 
 }  // namespace
