@@ -110,6 +110,8 @@ int DesktopShell::run(const Launch& launch) {
         auto window = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight, &error);
         if (window) {
             window->setVisibilityHandler(visibilityHook_);
+            // Without --frames the run ends when the window closes, after its last frame was shown.
+            window->setKeepsLastFrame(!o.screenshotPath.empty() && o.frames == 0);
             backend = std::move(window);
         } else {
             error += " (try --headless)";
@@ -175,8 +177,8 @@ int DesktopShell::run(const Launch& launch) {
             backend->present();
             backend->waitForNextFrame();
         }
-        // A run ended some other way still leaves its last picture (the off-screen one is kept;
-        // a window's back buffer is drawn again by the next frame only, so it is read as is).
+        // A run ended some other way still leaves its last picture (the off-screen one stays, a
+        // window keeps a copy of what it showed).
         if (!finalShotTaken && !o.screenshotPath.empty()) shoot(o.screenshotPath);
     }
 

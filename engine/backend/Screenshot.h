@@ -12,6 +12,8 @@ public:
     // Reads the renderer's current output (call before presenting); false with a one-line
     // reason in *error when it cannot be read or written.
     static bool save(SDL_Renderer* renderer, const std::string& path, std::string* error);
+    // A copy of the renderer's current output (null when it cannot be read).
+    static SDL_Surface* capture(SDL_Renderer* renderer, std::string* error);
     // Writes a surface as it is.
     static bool saveSurface(SDL_Surface* surface, const std::string& path, std::string* error);
 };

@@ -35,6 +35,8 @@ public:
     static SDL_BlendMode blendModeFor(BlendFunc blend, bool customModesSupported);
     // Textures currently uploaded (tests and the cache's eviction).
     std::size_t cachedTextureCount() const { return textures_.size(); }
+    // Frames begun so far.
+    std::uint64_t frameNumber() const { return frame_; }
     // SDL_RenderGeometry calls made in the last finished frame.
     std::size_t lastFrameBatchCount() const { return lastBatches_; }
 

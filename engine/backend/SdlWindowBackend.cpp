@@ -121,9 +121,18 @@ bool SdlWindowBackend::pollEvents() {
     return open;
 }
 
-void SdlWindowBackend::present() { SDL_RenderPresent(renderer_); }
+void SdlWindowBackend::present() {
+    if (keepsLastFrame_) {
+        lastFrame_.reset(Screenshot::capture(renderer_, nullptr));
+        lastFrameNumber_ = painter_->frameNumber();
+    }
+    SDL_RenderPresent(renderer_);
+}
 
 bool SdlWindowBackend::saveScreenshot(const std::string& path, std::string* error) {
+    // Nothing drawn since the last frame was shown: the kept copy is that frame.
+    if (lastFrame_ && lastFrameNumber_ == painter_->frameNumber())
+        return Screenshot::saveSurface(lastFrame_.get(), path, error);
     return Screenshot::save(renderer_, path, error);
 }
 

@@ -34,6 +34,10 @@ public:
     // background and comes back.
     void setVisibilityHandler(std::function<void(bool shown)> handler) { visibilityHandler_ = std::move(handler); }
 
+    // Keeps a copy of every frame shown, so a screenshot asked for after the window showed its
+    // last frame (the run was closed) still has a picture; a shown back buffer is undefined.
+    void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
+
     // Handles one SDL event as the window would (tests feed synthetic events); false for a quit.
     bool handleEvent(const SDL_Event& event);
     SDL_Window* window() const { return window_; }
@@ -46,6 +50,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> painter_;
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    bool keepsLastFrame_ = false;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> lastFrame_;
+    std::uint64_t lastFrameNumber_ = 0;
     bool mouseDown_ = false;
     bool minimised_ = false;
     std::function<void(bool shown)> visibilityHandler_;
