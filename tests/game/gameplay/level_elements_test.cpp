@@ -1,0 +1,130 @@
+// What the level elements do by themselves once marked: cages of several hits, explosives that
+// set each other off, guns that fire a shell per hit, patrols turning at back flags, rotary
+// boards, and the protection of a covered shield bearer.
+#include <box2d/box2d.h>
+
+#include "CNBomb.h"
+#include "CNBoomerang.h"
+#include "CNCompanion.h"
+#include "CNCover.h"
+#include "CNEnemy.h"
+#include "CNExplosive.h"
+#include "CNGun.h"
+#include "CNRotaryBoard.h"
+#include "CNShield.h"
+#include "CNStab.h"
+#include "GameplayTest.h"
+
+namespace {
+
+class LevelElementsTest : public GameplayTest {
+protected:
+    LevelLayer* arena() {
+        LevelLayer* layer = startLevel("arena");
+        driver.runFrame();
+        return layer;
+    }
+};
+
+TEST_F(LevelElementsTest, ACageOfStrengthTwoNeedsThreeHits) {
+    LevelLayer* layer = arena();
+    CNCompanion* cage = layer->createCompanion(engine::Vec2(400, 200), 2);
+    const int scoreBefore = layer->getScore();
+    for (int hit = 1; hit <= 3; ++hit) {
+        SCOPED_TRACE(hit);
+        EXPECT_GT(cage->getHitPoints(), 0);
+        engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(300, 200), engine::Vec2(1, 0), 8));
+        for (int frame = 0; frame < 30 && dart->getPhysicsBody(); ++frame) driver.runFrame();
+        EXPECT_EQ(dart->getPhysicsBody(), nullptr);  // stopped by the cage
+        EXPECT_EQ(cage->getHitPoints(), 3 - hit);
+    }
+    driver.runFrame();
+    EXPECT_EQ(cage->getPhysicsBody(), nullptr);
+    EXPECT_EQ(layer->getScore(), scoreBefore + 2000);
+}
+
+TEST_F(LevelElementsTest, ExplosivesSetEachOtherOffTenFramesApart) {
+    LevelLayer* layer = arena();
+    CNExplosive* first = layer->createExplosive(engine::Vec2(200, 53));
+    CNExplosive* second = layer->createExplosive(engine::Vec2(264, 53));  // 2 m away
+    engine::RefPtr<CNExplosive> keepFirst(first), keepSecond(second);
+    first->setIgnited(true);  // as a weapon leaves it: fuse 0
+    driver.runFrame();
+    EXPECT_EQ(first->getPhysicsBody(), nullptr);
+    EXPECT_TRUE(second->isIgnited());
+    EXPECT_GE(second->getFuse(), 9);  // 10, less the frame's own count if it came later
+    EXPECT_TRUE(layer->isExploding());
+    driver.runFrames(8);
+    EXPECT_NE(second->getPhysicsBody(), nullptr);
+    driver.runFrames(2);
+    EXPECT_EQ(second->getPhysicsBody(), nullptr);
+}
+
+TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
+    LevelLayer* layer = arena();
+    CNGun* gun = layer->createGun(engine::Vec2(400, 200), 0, 0);
+    engine::Node* bombs = layer->getChildByTag(LevelLayer::BOMBS);
+    engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(300, 200), engine::Vec2(1, 0), 8));
+    for (int frame = 0; frame < 30 && dart->getPhysicsBody(); ++frame) driver.runFrame();
+    EXPECT_EQ(dart->getPhysicsBody(), nullptr);  // a gun stops what hits it
+    EXPECT_FALSE(gun->isFire());
+    ASSERT_EQ(bombs->getChildrenCount(), 1u);
+    auto* shell = dynamic_cast<CNBomb*>(bombs->getChildren()[0]);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(shell->isShell());
+    EXPECT_EQ(shell->getPhysicsBody()->GetGravityScale(), 0);
+}
+
+TEST_F(LevelElementsTest, APatrolTurnsAtABackFlag) {
+    LevelLayer* layer = arena();
+    CNEnemy* runner = layer->createEnemy(engine::Vec2(300, 100), 0, 0, true, false);  // facing left, runs left
+    ASSERT_NE(runner, nullptr);
+    EXPECT_LT(runner->getSpeedX(), 0);
+    layer->createBackFlag(engine::Vec2(280, 100));
+    const float startScale = runner->getScaleX();
+    driver.runFrames(60);  // 0.384 points a frame: reaches the flag's square after about 26 frames
+    EXPECT_GT(runner->getSpeedX(), 0);
+    EXPECT_EQ(runner->getScaleX(), -startScale);
+    EXPECT_GT(runner->getPhysicsBody()->GetPosition().x * 32, 270.0f);
+
+    CNEnemy* climber = layer->createEnemy(engine::Vec2(100, 200), 2, 2, false, true);  // vertical, fast
+    ASSERT_NE(climber, nullptr);
+    EXPECT_GT(climber->getSpeedY(), 0);
+    layer->createBackFlag(engine::Vec2(100, 215));
+    driver.runFrames(30);
+    EXPECT_LT(climber->getSpeedY(), 0);
+    EXPECT_EQ(climber->getScaleX(), 1);  // keeps its facing
+}
+
+TEST_F(LevelElementsTest, ARotaryBoardTurnsAQuarterCircleEachTwoSeconds) {
+    LevelLayer* layer = arena();
+    CNRotaryBoard* clockwise = layer->createRotaryBoard(engine::Vec2(300, 200), 1, 1);
+    driver.runFrames(60);
+    EXPECT_NEAR(clockwise->getRotation(), 45, 0.5f);
+}
+
+TEST_F(LevelElementsTest, ACoveredShieldBearerIsSafeFromDartsUntilTheCoverBreaks) {
+    LevelLayer* layer = arena();
+    CNEnemy* bearer = layer->createEnemy(engine::Vec2(400, 100), 1, 2, false, false);
+    ASSERT_NE(bearer->getCover(), nullptr);
+    ASSERT_TRUE(bearer->isProtected());
+    engine::RefPtr<CNStab> stab(layer->createStab(engine::Vec2(364, 90), engine::Vec2(1, 0)));
+    driver.runFrames(2);
+    // The stab meets the cover first: it breaks, the bearer stays protected for 0.1 s.
+    EXPECT_EQ(bearer->getCover(), nullptr);
+    EXPECT_GT(bearer->getHitPoints(), 0);
+    EXPECT_TRUE(bearer->isProtected());
+    stab->removeSelf();
+    driver.runFrames(7);
+    EXPECT_FALSE(bearer->isProtected());
+    EXPECT_FALSE(bearer->getShield()->isLocked());
+
+    // A blast kills a covered bearer outright.
+    CNEnemy* other = layer->createEnemy(engine::Vec2(150, 100), 1, 2, false, false);
+    layer->blast(engine::Vec2(150, 100), 40, 80);
+    EXPECT_EQ(other->getHitPoints(), 0);
+    driver.runFrame();
+    EXPECT_TRUE(other->isDead());
+}
+
+}  // namespace
