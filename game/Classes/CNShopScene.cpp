@@ -5,7 +5,7 @@
 #include "BKDataGame.h"
 #include "BKDataShare.h"
 #include "LevelLayer.h"
-#include "dialogs/CNDlgLayer.h"
+#include "dialogs/CNNoMoreLivesDlg.h"
 #include "engine/actions/BezierTo.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -221,12 +221,7 @@ void CNShopScene::refresh() {
 }
 
 void CNShopScene::showNoMoreLives() {
-    // Until the no-more-lives dialog exists, a plain message says when the next life comes.
-    SHLanguages* languages = SHLanguages::curLanguages();
-    BKDataShare* share = BKDataShare::shareData();
-    std::string text = languages->valueForString("Next Life") + "  " +
-                       BKDataShare::formatlastTime(share->getLastTimeOfLifeCountdown());
-    BRUtility::alert(languages->valueForString("NO MORE LIVES"), text, CNDlgButtonOK, nullptr, 0, true);
+    SHUI::SHDialogQueue::shareQueue()->insertDialog(CNNoMoreLivesDlg::create(), 0);
 }
 
 void CNShopScene::clickStart(engine::Ref*) {
