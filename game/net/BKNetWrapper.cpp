@@ -81,6 +81,8 @@ SHHttpRequest* BKNetWrapper::createPostRequest(const std::string& path, const BK
     if (!request) return nullptr;
     request->setIsPostMethod(true);
     request->setPostData(body);
+    request->setConnectTimeout(CONNECT_TIMEOUT);
+    request->setTimeout(REQUEST_TIMEOUT);
     request->requestType = requestID;
     return request;
 }

@@ -27,6 +27,10 @@ public:
     static constexpr std::size_t COMMON_CAPACITY = 2048;
     // The device type this platform reports to the server.
     static constexpr int DEVICE_TYPE = 2;
+    // Seconds. A server that accepts but never answers must not hold a login (and every request
+    // waiting for it) for the rest of the run.
+    static constexpr unsigned CONNECT_TIMEOUT = 10;
+    static constexpr unsigned REQUEST_TIMEOUT = 30;
 
     static constexpr const char* PATH_LOGIN = "/user/login/v1.0";
     static constexpr const char* PATH_UPLOAD_TOKEN = "/user/iospush/create/v1.0";

@@ -124,6 +124,7 @@ TEST_F(RequestBuildingTest, ARequestIsAPostToTheBaseURLTaggedWithItsKind) {
     EXPECT_TRUE(request->getIsPostMethod());
     EXPECT_EQ(request->getPostData(), "a=1&lang=&devicetype=2&userid=0&sessionid=&version=");
     EXPECT_EQ(request->requestType, 4);
+    EXPECT_GT(request->getTimeout(), 0u);
 
     for (const char* bad : {"", "ftp://host", "bundle://x", "http://", "127.0.0.1:8765"}) {
         EXPECT_FALSE(BKNetWrapper::setBaseURL(bad)) << bad;
