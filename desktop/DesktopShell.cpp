@@ -89,8 +89,6 @@ int DesktopShell::run(const Launch& launch) {
         trace = engine::EventTrace::open(o.eventsFile, &error);
         if (!trace) return fail(EXIT_BAD_INPUT, error + " (--events)");
     }
-    if (!o.resourcesDir.empty() && !isDirectory(o.resourcesDir))
-        std::fprintf(stderr, "vexmoor: note: no resources at '%s' yet (--resources)\n", o.resourcesDir.c_str());
 
     if (o.headless) {
         // Nothing in a headless run may reach for a display or a sound card.
@@ -161,6 +159,9 @@ int DesktopShell::run(const Launch& launch) {
         code = badInput.empty() ? fail(EXIT_FAILURE_AT_RUN, "the game could not start")
                                 : fail(EXIT_BAD_INPUT, badInput);
     } else {
+        // Said once the run is under way, so a refused command line stays one line.
+        if (!o.resourcesDir.empty() && !isDirectory(o.resourcesDir))
+            std::fprintf(stderr, "vexmoor: note: no resources at '%s' yet (--resources)\n", o.resourcesDir.c_str());
         bool finalShotTaken = false;
         for (std::uint64_t frame = 1;; ++frame) {
             if (!backend->pollEvents() || interrupted || engine::ShellControl::isQuitRequested()) break;
