@@ -67,6 +67,7 @@ int readNumbers(const std::string& text, float* out, int count) {
     const char* p = text.c_str();
     while (*p && found < count) {
         p = skipBlank(p);
+        if (!*p) break;  // trailing blanks: stepping on would pass the end of the text
         if (*p == '{' || *p == '}' || *p == ',') {
             ++p;
             continue;
