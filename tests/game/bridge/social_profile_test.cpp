@@ -8,7 +8,7 @@ namespace {
 using SocialProfileTest = DesktopBridgeFixture;
 
 TEST_F(SocialProfileTest, BadProfilesAreRefusedWithTheEntryNamed) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"", "is not JSON"},
         {"[1]", "must hold one JSON object"},
         {R"({"facebook": 3})", "facebook must be an object"},
@@ -25,7 +25,7 @@ TEST_F(SocialProfileTest, BadProfilesAreRefusedWithTheEntryNamed) {
         {R"({"wechat": {"share": {"code": 0.5}}})", "wechat.share.code must be a whole number"},
         {R"({"push": {"messages": [{"key": "k"}]}})",
          "push.messages[0] must be an object with a \"content\" text"},
-        {std::string(5000, '[').c_str(), "is not JSON"},
+        {std::string(5000, '['), "is not JSON"},
     };
     for (const auto& [text, message] : cases) {
         MXSocialProfile profile;
