@@ -3,7 +3,6 @@
 #include "CNPlaceholder.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
@@ -13,7 +12,10 @@
 
 CNHelpLayer* CNHelpLayer::create(std::function<void(engine::Ref*)> onClose) {
     return engine::createAutoreleased<CNHelpLayer>([&](CNHelpLayer& layer) {
-        if (!layer.initWithColor(engine::Color4B(0, 0, 0, 191))) return false;
+        if (!layer.init()) return false;
+        layer.setColor(engine::Color3B(0, 0, 0));
+        layer.setOpacity(191);
+        layer.setIsSelfDismiss(false);
         const engine::Size device = SHPlatform::sharedPlatform()->getDeviceSize();
         const engine::Size window = engine::Director::getInstance()->getWinSize();
 
@@ -29,27 +31,11 @@ CNHelpLayer* CNHelpLayer::create(std::function<void(engine::Ref*)> onClose) {
         engine::MenuItemSprite* close = engine::MenuItemSprite::create(normal, pressed, std::move(onClose));
         engine::Menu* menu = engine::Menu::create(close, nullptr);
         if (!close || !menu) return false;
-        menu->setHandlerPriority(kTouchPriority - 1);
         menu->setPosition(layer.helpImage->getAnchorPointInPoints());
         close->setPosition(engine::Vec2(180, 132));
         layer.helpImage->addChild(menu);
         layer.closeButton = close;
-        layer.setTouchMode(TouchMode::ONE_BY_ONE);
-        layer.setTouchEnabled(true);
         return true;
     });
 }
 
-void CNHelpLayer::registerWithTouchDispatcher() {
-    // Level with the level's own menus but registered after them, so it is served first; its own
-    // close button sits one step further ahead.
-    setTouchPriority(kTouchPriority);
-    setSwallowsTouches(true);
-    LayerColor::registerWithTouchDispatcher();
-}
-
-bool CNHelpLayer::ccTouchBegan(engine::Touch* touch, engine::Event* event) {
-    (void)touch;
-    (void)event;
-    return true;
-}

@@ -1,12 +1,11 @@
-// The floating "+N" of a score change, drawn with digit pictures side by side (a small stand-in
-// for the image-text label of the UI toolkit).
+// The floating "+N" of a score change, an image-text label of digit pictures.
 #pragma once
 
 #include <string>
 
-#include "engine/scene/Node.h"
+#include "ui/ZRImageLabelSprite.h"
 
-class CNNumberBubble : public engine::Node {
+class CNNumberBubble : public ZRImageLabelSprite {
 public:
     static constexpr int TAG = 6;
 
@@ -16,9 +15,7 @@ public:
     static std::string pictureFor(char c);
 
     int getValue() const { return value; }
-    const std::string& getText() const { return text; }
 
 private:
     int value = 0;
-    std::string text;
 };

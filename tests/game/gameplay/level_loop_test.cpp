@@ -172,6 +172,14 @@ TEST_F(LevelLoopTest, TheFirstLevelsHelpHoldsGravityUntilClosed) {
     EXPECT_EQ(store->getIntegerForKey("currentStageIndex", -1), 0);
     EXPECT_EQ(store->getIntegerForKey("scene0CurrentLevel", -1), 0);
 
+    // The overlay takes the touches meant for the level.
+    driver.runFrame();
+    driver.touchDown(engine::Vec2(300, 250));
+    driver.runFrame();
+    EXPECT_FALSE(layer->isTouching());
+    driver.touchUp(engine::Vec2(300, 250));
+    driver.runFrame();
+
     layer->closePopLayer(nullptr);
     EXPECT_EQ(layer->getWorld()->GetGravity().y, -10);
     EXPECT_EQ(layer->getHelpLayer(), nullptr);
