@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdio>
 
 #include "BuildSettings.h"
 #include "engine/backend/EventTrace.h"
+#include "engine/core/Clock.h"
 #include "engine/runtime/Device.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/MessageBox.h"
+#include "engine/runtime/Scheduler.h"
 #include "platform/MXNativeCallbacks.h"
 #include "platform/MXWeixinDelegate.h"
+#include "supports/SHLanguages.h"
 
 namespace {
+
+const char* const kNotificationCheck = "MXDesktopBridge::showDueNotifications";
 
 engine::Value text(const std::string& value) {
     return engine::Value(value);
@@ -42,7 +50,9 @@ MXDesktopBridge::MXDesktopBridge(Settings settings)
         settings_.hasProfile && settings_.profile.hasFacebookAccount && settings_.profile.sessionOpenAtStart;
 }
 
-MXDesktopBridge::~MXDesktopBridge() = default;
+MXDesktopBridge::~MXDesktopBridge() {
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 void MXDesktopBridge::trace(const std::string& method, engine::ValueVector arguments) {
     engine::EventTrace::emit(
@@ -139,7 +149,26 @@ void MXDesktopBridge::setLocalNotification(int id, const std::string& title, con
           {engine::Value(id), engine::Value(title), engine::Value(text), engine::Value(delaySeconds)});
     // A notification replaces the pending one of its id, as on the phone.
     cancelLocalNotification(id);
-    notifications_.push_back(LocalNotification{id, title, text, delaySeconds});
+    notifications_.push_back(
+        LocalNotification{id, title, text, delaySeconds, engine::Clock::now() + delaySeconds});
+    // Scheduling again only keeps the one check running.
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { showDueNotifications(); }, this,
+                                                              1.0f, false, kNotificationCheck);
+}
+
+void MXDesktopBridge::showDueNotifications() {
+    const double now = engine::Clock::now();
+    std::vector<LocalNotification> due;
+    auto isDue = [now](const LocalNotification& n) { return n.due <= now; };
+    std::copy_if(notifications_.begin(), notifications_.end(), std::back_inserter(due), isDue);
+    notifications_.erase(std::remove_if(notifications_.begin(), notifications_.end(), isDue),
+                         notifications_.end());
+    for (const LocalNotification& n : due) {
+        trace("localNotificationShown", {engine::Value(n.id), engine::Value(n.text)});
+        engine::MessageBox::show(SHLanguages::curLanguages()->valueForString("Notification"), n.text);
+    }
+    if (notifications_.empty())
+        engine::Director::getInstance()->getScheduler()->unschedule(kNotificationCheck, this);
 }
 
 void MXDesktopBridge::cancelLocalNotification(int id) {

@@ -34,6 +34,8 @@ public:
         std::string title;
         std::string text;
         int delaySeconds = 0;
+        // Clock time at which it is shown.
+        double due = 0;
     };
 
     explicit MXDesktopBridge(Settings settings);
@@ -61,6 +63,10 @@ public:
     // Main thread (the game asks from its back-key handling).
     void showExitConfirmDlg() override;
     void shareByEmailWithFile(const std::string* file) override;
+
+    // Shows the notifications that have come due (a message box and a trace event), as the
+    // phone shows them while the game runs; checked every second from the main loop.
+    void showDueNotifications();
 
     // The push token and messages of the profile, delivered from the worker.
     void deliverPushFromProfile();

@@ -7,6 +7,9 @@
 #include "BKLocalNotification.h"
 #include "BuildSettings.h"
 #include "DesktopBridgeFixture.h"
+#include "engine/core/Clock.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/runtime/MessageBox.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "platform/MXApplication.h"
 #include "platform/MXLocalNotificationForwarder.h"
@@ -176,6 +179,27 @@ TEST_F(DesktopBridgeTest, NotificationsAreKeptByIdWithTruncatedDelaysAndTraced) 
     EXPECT_NE(events[0].find("\"method\":\"setLocalNotification\",\"arguments\":[1,\"\",\"Come back\",90]"),
               std::string::npos);
     EXPECT_NE(events[2].find("[1,\"\",\"Are you free now?\",604800]"), std::string::npos);
+}
+
+TEST_F(DesktopBridgeTest, ANotificationComingDueWhileTheGameRunsIsShown) {
+    MXDesktopBridge& bridge = start("");
+    engine::Clock::setNow(1000);
+    engine::HeadlessDriver driver;
+    driver.setAdvancesClock(true);
+    engine::MessageBox::clear();
+    MXApplication::setLocalNotification("Your lives are full", 2, 3, 0);
+    MXApplication::setLocalNotification("Are you free now?", 1, 604800, 0);
+    driver.runFrames(2 * 60);
+    EXPECT_TRUE(engine::MessageBox::shown().empty());
+    driver.runFrames(2 * 60);
+    ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
+    EXPECT_EQ(engine::MessageBox::shown()[0].text, "Your lives are full");
+    ASSERT_EQ(bridge.localNotifications().size(), 1u);
+    EXPECT_EQ(bridge.localNotifications()[0].id, 1);
+    EXPECT_NE(platformEvents().back().find("\"localNotificationShown\",\"arguments\":[2,"),
+              std::string::npos);
+    engine::MessageBox::clear();
+    engine::Clock::useSystem();
 }
 
 TEST_F(DesktopBridgeTest, TheLivesRulesNotificationsAreForwarded) {

@@ -62,6 +62,6 @@ foreach(t ${TEST_TARGETS})
 
   # The JVM handles SIGSEGV itself, and its own allocations live until the process ends.
   set(_env_file ${CMAKE_CURRENT_BINARY_DIR}/${t}_environment.cmake)
-  file(WRITE ${_env_file} "if(${t}_TESTS)\n  set_tests_properties(\${${t}_TESTS} PROPERTIES ENVIRONMENT \"ASAN_OPTIONS=handle_segv=0:detect_leaks=1:abort_on_error=1:allow_user_segv_handler=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp\")\nendif()\n")
+  file(WRITE ${_env_file} "if(${t}_TESTS)\n  set_tests_properties(\${${t}_TESTS} PROPERTIES ENVIRONMENT \"ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1:abort_on_error=1:strict_string_checks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_env_file})
 endforeach()
