@@ -116,14 +116,16 @@ void BM_StraightSdl(benchmark::State& state) {
         }
         Quad q{t, {}};
         for (const auto& v : draw.vertices)
-            q.vertices.push_back({{v.x, HEIGHT - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+            q.vertices.push_back(
+                {{v.x, HEIGHT - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
         quads.push_back(std::move(q));
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const Quad& q : quads)
-            SDL_RenderGeometry(renderer, q.texture, q.vertices.data(), static_cast<int>(q.vertices.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer, q.texture, q.vertices.data(), static_cast<int>(q.vertices.size()),
+                               nullptr, 0);
         SDL_RenderFlush(renderer);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(quads.size()));
@@ -145,7 +147,8 @@ public:
         ConsoleReporter::Finalize();
         double tree = times_["BM_NodeTree"], straight = times_["BM_StraightSdl"];
         if (tree > 0 && straight > 0)
-            std::printf("render_sprites: node tree / straight SDL = %.2f (500 sprites, one frame)\n", tree / straight);
+            std::printf("render_sprites: node tree / straight SDL = %.2f (500 sprites, one frame)\n",
+                        tree / straight);
     }
 
 private:

@@ -25,7 +25,8 @@ bool parsePair(const std::string& text, char separator, unsigned long long max, 
     auto at = text.find(separator);
     if (at == std::string::npos) return false;
     unsigned long long x = 0, y = 0;
-    if (!parseUnsigned(text.substr(0, at), max, &x) || !parseUnsigned(text.substr(at + 1), max, &y)) return false;
+    if (!parseUnsigned(text.substr(0, at), max, &x) || !parseUnsigned(text.substr(at + 1), max, &y))
+        return false;
     if (x == 0 || y == 0) return false;
     *a = static_cast<int>(x);
     *b = static_cast<int>(y);
@@ -58,8 +59,9 @@ std::string CommandLine::usage() {
            "  --help              show this help\n";
 }
 
-CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, const std::string& environmentServer,
-                                       const std::string& defaultServer, const std::string& defaultResources,
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
+                                       const std::string& environmentServer, const std::string& defaultServer,
+                                       const std::string& defaultResources,
                                        const std::string& defaultDataDir) {
     Result result;
     engine::LaunchOptions& o = result.options;
@@ -177,7 +179,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args, con
         if (!it->second(value, &why)) return fail("option '" + name + "' " + why + " (got '" + value + "')");
     }
 
-    if (!o.render && !o.screenshotPath.empty()) return fail("option '--screenshot' cannot be used with '--no-render'");
+    if (!o.render && !o.screenshotPath.empty())
+        return fail("option '--screenshot' cannot be used with '--no-render'");
     // Frames that are never drawn need no window.
     if (!o.render) o.headless = true;
     return result;

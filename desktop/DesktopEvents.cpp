@@ -6,7 +6,8 @@
 
 namespace desktop {
 
-DesktopEvents::DesktopEvents(engine::EventTrace* trace) : trace_(trace), mainThread_(std::this_thread::get_id()) {}
+DesktopEvents::DesktopEvents(engine::EventTrace* trace)
+    : trace_(trace), mainThread_(std::this_thread::get_id()) {}
 
 void DesktopEvents::onSceneChanged(const std::string& name) {
     if (trace_) trace_->onSceneChanged(name);

@@ -28,7 +28,9 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-extern "C" void onInterrupt(int) { interrupted = true; }
+extern "C" void onInterrupt(int) {
+    interrupted = true;
+}
 
 bool isDirectory(const std::string& path) {
     struct stat st;
@@ -69,7 +71,8 @@ int DesktopShell::run(const Launch& launch) {
     std::string error;
     if (!o.scriptFile.empty() && !script.load(o.scriptFile, &error)) return fail(EXIT_BAD_INPUT, error);
     if (!o.render && script.hasShots())
-        return fail(EXIT_BAD_INPUT, "script '" + o.scriptFile + "' takes screenshots, which '--no-render' cannot");
+        return fail(EXIT_BAD_INPUT,
+                    "script '" + o.scriptFile + "' takes screenshots, which '--no-render' cannot");
     if (!o.socialFile.empty() && !isReadableFile(o.socialFile))
         return fail(EXIT_BAD_INPUT, "cannot read the social file '" + o.socialFile + "' (--social)");
 
@@ -96,7 +99,8 @@ int DesktopShell::run(const Launch& launch) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     SDL_SetMainReady();
-    if (SDL_Init(0) != 0) return fail(EXIT_FAILURE_AT_RUN, std::string("cannot start SDL: ") + SDL_GetError());
+    if (SDL_Init(0) != 0)
+        return fail(EXIT_FAILURE_AT_RUN, std::string("cannot start SDL: ") + SDL_GetError());
 
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
@@ -161,7 +165,8 @@ int DesktopShell::run(const Launch& launch) {
     } else {
         // Said once the run is under way, so a refused command line stays one line.
         if (!o.resourcesDir.empty() && !isDirectory(o.resourcesDir))
-            std::fprintf(stderr, "vexmoor: note: no resources at '%s' yet (--resources)\n", o.resourcesDir.c_str());
+            std::fprintf(stderr, "vexmoor: note: no resources at '%s' yet (--resources)\n",
+                         o.resourcesDir.c_str());
         bool finalShotTaken = false;
         for (std::uint64_t frame = 1;; ++frame) {
             if (!backend->pollEvents() || interrupted || engine::ShellControl::isQuitRequested()) break;

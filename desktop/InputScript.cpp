@@ -53,7 +53,9 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         if (words.size() < 2) return fail("a command is missing after the frame");
         const std::string& verb = words[1];
         if (verb == "down" || verb == "move" || verb == "up") {
-            c.kind = verb == "down" ? Command::Kind::DOWN : verb == "move" ? Command::Kind::MOVE : Command::Kind::UP;
+            c.kind = verb == "down"   ? Command::Kind::DOWN
+                     : verb == "move" ? Command::Kind::MOVE
+                                      : Command::Kind::UP;
             if (words.size() != 4) return fail("'" + verb + "' needs X and Y");
             if (!parseCoordinate(words[2], &c.x) || !parseCoordinate(words[3], &c.y))
                 return fail("X and Y must be numbers");

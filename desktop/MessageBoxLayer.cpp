@@ -29,7 +29,8 @@ engine::Texture2D* panelPicture(const Color4B& rim, const Color4B& face) {
 }  // namespace
 
 MessageBoxLayer* MessageBoxLayer::create(const std::string& title, const std::string& text) {
-    return engine::createAutoreleased<MessageBoxLayer>([&](MessageBoxLayer& m) { return m.initWithText(title, text); });
+    return engine::createAutoreleased<MessageBoxLayer>(
+        [&](MessageBoxLayer& m) { return m.initWithText(title, text); });
 }
 
 MessageBoxLayer* MessageBoxLayer::showInRunningScene(const std::string& title, const std::string& text) {
@@ -57,14 +58,16 @@ bool MessageBoxLayer::initWithText(const std::string& title, const std::string& 
         panel->setPosition(centre);
         addChild(panel);
     }
-    if (auto* t = engine::Label::create(title, FONT, 17, engine::Size(PANEL_W - 30, 24),
-                                        engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER)) {
+    if (auto* t =
+            engine::Label::create(title, FONT, 17, engine::Size(PANEL_W - 30, 24),
+                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER)) {
         t->setColor(engine::Color3B(110, 50, 10));
         t->setPosition(centre + Vec2(0, PANEL_H / 2 - 26));
         addChild(t);
     }
-    if (auto* body = engine::Label::create(text, FONT, 13, engine::Size(PANEL_W - 36, 78),
-                                           engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER)) {
+    if (auto* body =
+            engine::Label::create(text, FONT, 13, engine::Size(PANEL_W - 36, 78),
+                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER)) {
         body->setColor(engine::Color3B(50, 40, 30));
         body->setPosition(centre + Vec2(0, 4));
         addChild(body);

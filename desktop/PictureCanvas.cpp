@@ -8,7 +8,9 @@
 namespace desktop {
 
 PictureCanvas::PictureCanvas(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
 
 void PictureCanvas::fill(const engine::Color4B& color) {
     for (std::size_t i = 0; i < pixels_.size(); i += 4) {
@@ -22,8 +24,11 @@ void PictureCanvas::fill(const engine::Color4B& color) {
 void PictureCanvas::verticalGradient(const engine::Color4B& top, const engine::Color4B& bottom) {
     for (int y = 0; y < height_; ++y) {
         float t = height_ > 1 ? static_cast<float>(y) / (height_ - 1) : 0;
-        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + (b - a) * t + 0.5f); };
-        engine::Color4B c(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a));
+        auto mix = [t](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(a + (b - a) * t + 0.5f);
+        };
+        engine::Color4B c(mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
+                          mix(top.a, bottom.a));
         for (int x = 0; x < width_; ++x) {
             std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
             p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
@@ -49,15 +54,19 @@ void PictureCanvas::blend(int x, int y, const engine::Color4B& color, float cove
 }
 
 template <class Distance>
-void PictureCanvas::paint(float x0, float y0, float x1, float y1, const engine::Color4B& color, Distance distance) {
-    int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1), iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+void PictureCanvas::paint(float x0, float y0, float x1, float y1, const engine::Color4B& color,
+                          Distance distance) {
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1),
+        iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
     int ix1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1)) + 1);
     int iy1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1)) + 1);
     for (int y = iy0; y <= iy1; ++y)
-        for (int x = ix0; x <= ix1; ++x) blend(x, y, color, std::clamp(0.5f - distance(x + 0.5f, y + 0.5f), 0.f, 1.f));
+        for (int x = ix0; x <= ix1; ++x)
+            blend(x, y, color, std::clamp(0.5f - distance(x + 0.5f, y + 0.5f), 0.f, 1.f));
 }
 
-void PictureCanvas::roundedRect(float x, float y, float w, float h, float radius, const engine::Color4B& color) {
+void PictureCanvas::roundedRect(float x, float y, float w, float h, float radius,
+                                const engine::Color4B& color) {
     float r = std::clamp(radius, 0.f, std::min(w, h) / 2);
     float cx = x + w / 2, cy = y + h / 2, hx = w / 2 - r, hy = h / 2 - r;
     paint(x, y, x + w, y + h, color, [=](float px, float py) {
@@ -74,8 +83,8 @@ void PictureCanvas::circle(float cx, float cy, float radius, const engine::Color
 
 void PictureCanvas::line(float x0, float y0, float x1, float y1, float width, const engine::Color4B& color) {
     float half = width / 2, dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-    paint(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half, color,
-          [=](float px, float py) {
+    paint(std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half,
+          color, [=](float px, float py) {
               float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.f, 1.f) : 0;
               return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) - half;
           });

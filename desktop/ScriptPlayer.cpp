@@ -14,11 +14,20 @@ void ScriptPlayer::deliverInput(std::uint64_t frame) {
         const InputScript::Command& c = commands[next_];
         engine::Vec2 design = director->windowToDesign(engine::Vec2(c.x, c.y));
         switch (c.kind) {
-            case Kind::DOWN: director->queueTouch(Phase::BEGAN, 0, design); break;
-            case Kind::MOVE: director->queueTouch(Phase::MOVED, 0, design); break;
-            case Kind::UP: director->queueTouch(Phase::ENDED, 0, design); break;
-            case Kind::BACK: director->queueBackKey(); break;
-            case Kind::SHOT: break;
+            case Kind::DOWN:
+                director->queueTouch(Phase::BEGAN, 0, design);
+                break;
+            case Kind::MOVE:
+                director->queueTouch(Phase::MOVED, 0, design);
+                break;
+            case Kind::UP:
+                director->queueTouch(Phase::ENDED, 0, design);
+                break;
+            case Kind::BACK:
+                director->queueBackKey();
+                break;
+            case Kind::SHOT:
+                break;
         }
     }
 }

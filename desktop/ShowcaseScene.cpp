@@ -153,7 +153,9 @@ Vec2 ShowcaseScene::soundButtonPosition() {
     return Vec2(width - BUTTON_FROM_RIGHT, BUTTON_Y);
 }
 
-Vec2 ShowcaseScene::helloButtonPosition() { return soundButtonPosition() - Vec2(BUTTON_SPACING, 0); }
+Vec2 ShowcaseScene::helloButtonPosition() {
+    return soundButtonPosition() - Vec2(BUTTON_SPACING, 0);
+}
 
 bool ShowcaseScene::init() {
     if (!Scene::init()) return false;
@@ -192,8 +194,10 @@ void ShowcaseScene::buildBackdrop(float width, float height) {
             addChild(s, -9);
         }
     }
-    if (engine::LayerColor* ground = engine::LayerColor::create(Color4B(92, 142, 60, 255), width, 52)) addChild(ground, -5);
-    if (engine::LayerColor* dirt = engine::LayerColor::create(Color4B(120, 86, 52, 255), width, 30)) addChild(dirt, -4);
+    if (engine::LayerColor* ground = engine::LayerColor::create(Color4B(92, 142, 60, 255), width, 52))
+        addChild(ground, -5);
+    if (engine::LayerColor* dirt = engine::LayerColor::create(Color4B(120, 86, 52, 255), width, 30))
+        addChild(dirt, -4);
 }
 
 void ShowcaseScene::buildTower(float groundY) {
@@ -297,8 +301,9 @@ void ShowcaseScene::buildWindmill(const Vec2& at) {
 
 void ShowcaseScene::buildScroller(const Vec2& at) {
     const float cardW = 46, cardH = 60, gap = 8;
-    const Color4B colours[] = {{232, 92, 80, 255},  {240, 170, 60, 255}, {120, 190, 90, 255}, {70, 170, 200, 255},
-                               {110, 110, 210, 255}, {190, 100, 200, 255}, {230, 120, 160, 255}, {90, 200, 170, 255}};
+    const Color4B colours[] = {{232, 92, 80, 255},   {240, 170, 60, 255},  {120, 190, 90, 255},
+                               {70, 170, 200, 255},  {110, 110, 210, 255}, {190, 100, 200, 255},
+                               {230, 120, 160, 255}, {90, 200, 170, 255}};
     engine::Node* strip = engine::Node::create();
     if (!strip) return;
     float x = gap;
@@ -319,7 +324,8 @@ void ShowcaseScene::buildScroller(const Vec2& at) {
     if (!scroller_) return;
     scroller_->setDirection(engine::ScrollView::Direction::HORIZONTAL);
     scroller_->setPosition(at);
-    if (engine::LayerColor* frame = engine::LayerColor::create(Color4B(30, 30, 50, 110), 188, cardH + 2 * gap + 8)) {
+    if (engine::LayerColor* frame =
+            engine::LayerColor::create(Color4B(30, 30, 50, 110), 188, cardH + 2 * gap + 8)) {
         frame->setPosition(at - Vec2(4, 4));
         addChild(frame, 0);
     }
@@ -342,11 +348,12 @@ void ShowcaseScene::buildTitle(float width, float height) {
         title->setPosition(Vec2(width / 2, height - 40));
         addChild(shadow, 5);
         addChild(title, 6);
-        title->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::EaseInOut::create(engine::ScaleTo::create(1.2f, 1.06f), 2),
-            engine::EaseInOut::create(engine::ScaleTo::create(1.2f, 1.0f), 2))));
+        title->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::EaseInOut::create(engine::ScaleTo::create(1.2f, 1.06f), 2),
+                                     engine::EaseInOut::create(engine::ScaleTo::create(1.2f, 1.0f), 2))));
     }
-    if (engine::Label* sub = engine::Label::create("glass  \xC2\xB7  wood  \xC2\xB7  stone  \xC2\xB7  iron", FONT, 14)) {
+    if (engine::Label* sub =
+            engine::Label::create("glass  \xC2\xB7  wood  \xC2\xB7  stone  \xC2\xB7  iron", FONT, 14)) {
         sub->setColor(engine::Color3B(40, 50, 90));
         sub->setPosition(Vec2(width / 2, height - 74));
         sub->runAction(engine::RepeatForever::create(
@@ -357,15 +364,14 @@ void ShowcaseScene::buildTitle(float width, float height) {
 
 void ShowcaseScene::buildMenu(float width) {
     (void)width;
-    auto soundItem = engine::MenuItemSprite::create(labelledButton("Sound", false), labelledButton("Sound", true),
-                                                    [](engine::Ref*) {
-                                                        engine::AudioEngine::getInstance()->playEffect(BUTTON_SOUND);
-                                                    });
-    auto helloItem = engine::MenuItemSprite::create(labelledButton("Hello", false), labelledButton("Hello", true),
-                                                    [](engine::Ref*) {
-                                                        engine::AudioEngine::getInstance()->playEffect(BUTTON_SOUND);
-                                                        engine::MessageBox::show("Vexmoor", "Hello from the showcase!");
-                                                    });
+    auto soundItem = engine::MenuItemSprite::create(
+        labelledButton("Sound", false), labelledButton("Sound", true),
+        [](engine::Ref*) { engine::AudioEngine::getInstance()->playEffect(BUTTON_SOUND); });
+    auto helloItem = engine::MenuItemSprite::create(
+        labelledButton("Hello", false), labelledButton("Hello", true), [](engine::Ref*) {
+            engine::AudioEngine::getInstance()->playEffect(BUTTON_SOUND);
+            engine::MessageBox::show("Vexmoor", "Hello from the showcase!");
+        });
     if (!soundItem || !helloItem) return;
     soundItem->setPosition(soundButtonPosition());
     helloItem->setPosition(helloButtonPosition());

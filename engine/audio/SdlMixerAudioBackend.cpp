@@ -12,12 +12,18 @@ namespace {
 
 constexpr int EFFECT_CHANNELS = 32;
 
-int mixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int mixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
-void SdlMixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-void SdlMixerAudioBackend::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+void SdlMixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+void SdlMixerAudioBackend::MusicDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -58,12 +64,24 @@ void SdlMixerAudioBackend::playMusic(const std::string& path, bool loop) {
     if (music_) Mix_PlayMusic(music_.get(), loop ? -1 : 0);
 }
 
-void SdlMixerAudioBackend::stopMusic() { Mix_HaltMusic(); }
-void SdlMixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlMixerAudioBackend::resumeMusic() { Mix_ResumeMusic(); }
-void SdlMixerAudioBackend::rewindMusic() { Mix_RewindMusic(); }
-bool SdlMixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
-void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
+void SdlMixerAudioBackend::stopMusic() {
+    Mix_HaltMusic();
+}
+void SdlMixerAudioBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void SdlMixerAudioBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
+void SdlMixerAudioBackend::rewindMusic() {
+    Mix_RewindMusic();
+}
+bool SdlMixerAudioBackend::isMusicPlaying() const {
+    return Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+void SdlMixerAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixVolume(volume));
+}
 
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
     auto it = chunks_.find(path);
@@ -74,7 +92,9 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
     return chunk;
 }
 
-void SdlMixerAudioBackend::preloadEffect(const std::string& path) { chunkFor(path); }
+void SdlMixerAudioBackend::preloadEffect(const std::string& path) {
+    chunkFor(path);
+}
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     auto it = chunks_.find(path);
@@ -117,9 +137,15 @@ void SdlMixerAudioBackend::resumeEffect(unsigned id) {
     if (channel >= 0) Mix_Resume(channel);
 }
 
-void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+void SdlMixerAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+void SdlMixerAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = mixVolume(volume);

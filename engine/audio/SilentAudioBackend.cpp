@@ -6,7 +6,9 @@ void SilentAudioBackend::record(const char* op, const std::string& path, float v
     calls_.push_back({op, path, value, id});
 }
 
-void SilentAudioBackend::preloadMusic(const std::string& path) { record("preloadMusic", path); }
+void SilentAudioBackend::preloadMusic(const std::string& path) {
+    record("preloadMusic", path);
+}
 
 void SilentAudioBackend::playMusic(const std::string& path, bool loop) {
     record("playMusic", path, loop ? 1.f : 0.f);
@@ -31,13 +33,21 @@ void SilentAudioBackend::resumeMusic() {
     if (musicLoaded_) musicPlaying_ = true;
 }
 
-void SilentAudioBackend::rewindMusic() { record("rewindMusic"); }
+void SilentAudioBackend::rewindMusic() {
+    record("rewindMusic");
+}
 
-void SilentAudioBackend::setMusicVolume(float volume) { record("setMusicVolume", {}, volume); }
+void SilentAudioBackend::setMusicVolume(float volume) {
+    record("setMusicVolume", {}, volume);
+}
 
-void SilentAudioBackend::preloadEffect(const std::string& path) { record("preloadEffect", path); }
+void SilentAudioBackend::preloadEffect(const std::string& path) {
+    record("preloadEffect", path);
+}
 
-void SilentAudioBackend::unloadEffect(const std::string& path) { record("unloadEffect", path); }
+void SilentAudioBackend::unloadEffect(const std::string& path) {
+    record("unloadEffect", path);
+}
 
 unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop) {
     unsigned id = nextEffectId_++;
@@ -45,13 +55,27 @@ unsigned SilentAudioBackend::playEffect(const std::string& path, bool loop) {
     return id;
 }
 
-void SilentAudioBackend::stopEffect(unsigned id) { record("stopEffect", {}, 0, id); }
-void SilentAudioBackend::pauseEffect(unsigned id) { record("pauseEffect", {}, 0, id); }
-void SilentAudioBackend::resumeEffect(unsigned id) { record("resumeEffect", {}, 0, id); }
-void SilentAudioBackend::stopAllEffects() { record("stopAllEffects"); }
-void SilentAudioBackend::pauseAllEffects() { record("pauseAllEffects"); }
-void SilentAudioBackend::resumeAllEffects() { record("resumeAllEffects"); }
-void SilentAudioBackend::setEffectsVolume(float volume) { record("setEffectsVolume", {}, volume); }
+void SilentAudioBackend::stopEffect(unsigned id) {
+    record("stopEffect", {}, 0, id);
+}
+void SilentAudioBackend::pauseEffect(unsigned id) {
+    record("pauseEffect", {}, 0, id);
+}
+void SilentAudioBackend::resumeEffect(unsigned id) {
+    record("resumeEffect", {}, 0, id);
+}
+void SilentAudioBackend::stopAllEffects() {
+    record("stopAllEffects");
+}
+void SilentAudioBackend::pauseAllEffects() {
+    record("pauseAllEffects");
+}
+void SilentAudioBackend::resumeAllEffects() {
+    record("resumeAllEffects");
+}
+void SilentAudioBackend::setEffectsVolume(float volume) {
+    record("setEffectsVolume", {}, volume);
+}
 
 std::vector<std::string> SilentAudioBackend::playedEffects() const {
     std::vector<std::string> out;

@@ -13,11 +13,21 @@ void appendEscaped(std::string& out, const std::string& text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -47,11 +57,21 @@ void appendNumber(std::string& out, double v) {
 
 void appendValue(std::string& out, const Value& value) {
     switch (value.getType()) {
-        case Value::Type::NONE: out += "null"; break;
-        case Value::Type::STRING: appendEscaped(out, value.asString()); break;
-        case Value::Type::INTEGER: out += std::to_string(static_cast<long long>(value.asDouble())); break;
-        case Value::Type::FLOAT: appendNumber(out, value.asDouble()); break;
-        case Value::Type::BOOLEAN: out += value.asBool() ? "true" : "false"; break;
+        case Value::Type::NONE:
+            out += "null";
+            break;
+        case Value::Type::STRING:
+            appendEscaped(out, value.asString());
+            break;
+        case Value::Type::INTEGER:
+            out += std::to_string(static_cast<long long>(value.asDouble()));
+            break;
+        case Value::Type::FLOAT:
+            appendNumber(out, value.asDouble());
+            break;
+        case Value::Type::BOOLEAN:
+            out += value.asBool() ? "true" : "false";
+            break;
         case Value::Type::VECTOR: {
             out += '[';
             bool first = true;
@@ -95,8 +115,12 @@ std::unique_ptr<EventTrace> EventTrace::open(const std::string& path, std::strin
     return trace;
 }
 
-void EventTrace::install(EventTrace* trace) { installedTrace = trace; }
-EventTrace* EventTrace::installed() { return installedTrace; }
+void EventTrace::install(EventTrace* trace) {
+    installedTrace = trace;
+}
+EventTrace* EventTrace::installed() {
+    return installedTrace;
+}
 
 void EventTrace::emit(const std::string& type, const Fields& fields) {
     if (EventTrace* trace = installedTrace.load()) trace->write(type, fields);
@@ -123,15 +147,21 @@ void EventTrace::write(const std::string& type, const Fields& fields) {
     *out_ << line << std::flush;
 }
 
-void EventTrace::onSceneChanged(const std::string& name) { write("scene", {{"name", Value(name)}}); }
+void EventTrace::onSceneChanged(const std::string& name) {
+    write("scene", {{"name", Value(name)}});
+}
 
 void EventTrace::onMessageBox(const std::string& title, const std::string& text) {
     write("message_box", {{"title", Value(title)}, {"text", Value(text)}});
 }
 
-void EventTrace::onNotification(const std::string& name) { write("notification", {{"name", Value(name)}}); }
+void EventTrace::onNotification(const std::string& name) {
+    write("notification", {{"name", Value(name)}});
+}
 
-void EventTrace::onSound(const std::string& name) { write("sound", {{"name", Value(name)}}); }
+void EventTrace::onSound(const std::string& name) {
+    write("sound", {{"name", Value(name)}});
+}
 
 void EventTrace::onMusic(const std::string& name, float volume) {
     write("music", {{"name", Value(name)}, {"volume", Value(static_cast<double>(volume))}});

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-std::unique_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height, bool render, std::string* error) {
+std::unique_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height, bool render,
+                                                         std::string* error) {
     std::unique_ptr<HeadlessBackend> backend(new HeadlessBackend());
     if (!render) return backend;
     if (width <= 0 || height <= 0) {
@@ -29,7 +30,9 @@ HeadlessBackend::~HeadlessBackend() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-Renderer* HeadlessBackend::renderer() { return painter_.get(); }
+Renderer* HeadlessBackend::renderer() {
+    return painter_.get();
+}
 
 bool HeadlessBackend::saveScreenshot(const std::string& path, std::string* error) {
     if (!renderer_) {

@@ -37,6 +37,8 @@ void RecordingRenderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
-void RecordingRenderer::endFrame() { ++framesEnded_; }
+void RecordingRenderer::endFrame() {
+    ++framesEnded_;
+}
 
 }  // namespace engine

@@ -32,8 +32,8 @@ SDL_Surface* Screenshot::capture(SDL_Renderer* renderer, std::string* error) {
     }
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface ||
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (!surface || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                         surface->pitch) != 0) {
         if (error) *error = std::string("cannot read the picture: ") + SDL_GetError();
         return nullptr;
     }

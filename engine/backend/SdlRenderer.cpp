@@ -35,17 +35,38 @@ constexpr std::uint64_t TEXTURE_IDLE_FRAMES = 300;
 
 bool toSdlFactor(int gl, SDL_BlendFactor* out) {
     switch (gl) {
-        case GL_ZERO: *out = SDL_BLENDFACTOR_ZERO; return true;
-        case GL_ONE: *out = SDL_BLENDFACTOR_ONE; return true;
-        case GL_SRC_COLOR: *out = SDL_BLENDFACTOR_SRC_COLOR; return true;
-        case GL_ONE_MINUS_SRC_COLOR: *out = SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR; return true;
-        case GL_SRC_ALPHA: *out = SDL_BLENDFACTOR_SRC_ALPHA; return true;
-        case GL_ONE_MINUS_SRC_ALPHA: *out = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA; return true;
-        case GL_DST_ALPHA: *out = SDL_BLENDFACTOR_DST_ALPHA; return true;
-        case GL_ONE_MINUS_DST_ALPHA: *out = SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA; return true;
-        case GL_DST_COLOR: *out = SDL_BLENDFACTOR_DST_COLOR; return true;
-        case GL_ONE_MINUS_DST_COLOR: *out = SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR; return true;
-        default: return false;
+        case GL_ZERO:
+            *out = SDL_BLENDFACTOR_ZERO;
+            return true;
+        case GL_ONE:
+            *out = SDL_BLENDFACTOR_ONE;
+            return true;
+        case GL_SRC_COLOR:
+            *out = SDL_BLENDFACTOR_SRC_COLOR;
+            return true;
+        case GL_ONE_MINUS_SRC_COLOR:
+            *out = SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+            return true;
+        case GL_SRC_ALPHA:
+            *out = SDL_BLENDFACTOR_SRC_ALPHA;
+            return true;
+        case GL_ONE_MINUS_SRC_ALPHA:
+            *out = SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+            return true;
+        case GL_DST_ALPHA:
+            *out = SDL_BLENDFACTOR_DST_ALPHA;
+            return true;
+        case GL_ONE_MINUS_DST_ALPHA:
+            *out = SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+            return true;
+        case GL_DST_COLOR:
+            *out = SDL_BLENDFACTOR_DST_COLOR;
+            return true;
+        case GL_ONE_MINUS_DST_COLOR:
+            *out = SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -54,7 +75,8 @@ bool toSdlFactor(int gl, SDL_BlendFactor* out) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     // The software renderer knows only SDL's fixed blend modes; accelerated ones compose others.
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) customBlendSupported_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        customBlendSupported_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -65,7 +87,8 @@ SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc blend, bool customModesSupport
     if (blend.src == GL_SRC_ALPHA && blend.dst == GL_ONE_MINUS_SRC_ALPHA) return SDL_BLENDMODE_BLEND;
     if (blend.src == GL_SRC_ALPHA && blend.dst == GL_ONE) return SDL_BLENDMODE_ADD;
     if (blend.src == GL_ONE && blend.dst == GL_ZERO) return SDL_BLENDMODE_NONE;
-    if ((blend.src == GL_DST_COLOR && blend.dst == GL_ZERO) || (blend.src == GL_ZERO && blend.dst == GL_SRC_COLOR))
+    if ((blend.src == GL_DST_COLOR && blend.dst == GL_ZERO) ||
+        (blend.src == GL_ZERO && blend.dst == GL_SRC_COLOR))
         return SDL_BLENDMODE_MOD;
     SDL_BlendFactor src, dst;
     if (customModesSupported && toSdlFactor(blend.src, &src) && toSdlFactor(blend.dst, &dst))
@@ -82,7 +105,8 @@ void SdlRenderer::beginFrame(float designWidth, float designHeight, DrawColor cl
     batches_ = 0;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) outputWidth_ = outputHeight_ = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0)
+        outputWidth_ = outputHeight_ = 0;
     scaleX_ = designWidth > 0 ? outputWidth_ / designWidth : 1;
     scaleY_ = designHeight > 0 ? outputHeight_ / designHeight : 1;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -110,7 +134,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
     cached.version = texture->version();
     if (!cached.texture) return nullptr;
     SDL_UpdateTexture(cached.texture, nullptr, texture->pixels(), texture->width() * 4);
-    SDL_SetTextureScaleMode(cached.texture, texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(cached.texture,
+                            texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return cached.texture;
 }
 
@@ -130,7 +155,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
     }
     for (std::size_t i = 0; i < count; i += 3) {
         // A triangle with a broken corner is dropped whole.
-        if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2])) continue;
+        if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2]))
+            continue;
         for (std::size_t k = i; k < i + 3; ++k) appendVertex(vertices[k]);
     }
 }
@@ -150,7 +176,8 @@ void SdlRenderer::flush() {
     // Textured geometry blends by the texture's mode, untextured by the draw blend mode.
     if (batchSdlTexture_) SDL_SetTextureBlendMode(batchSdlTexture_, batchBlend_);
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
-    SDL_RenderGeometry(renderer_, batchSdlTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, batchSdlTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr,
+                       0);
     ++batches_;
     batch_.clear();
 }

@@ -21,15 +21,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& ti
     std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend());
     // Smooth scaling when the window is larger than the design area.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!backend->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     // Frames are paced by our own clock, not the display's refresh (which need not be 60 Hz).
     backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!backend->renderer_) backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!backend->renderer_)
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->renderer_) {
         if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
@@ -46,7 +47,9 @@ SdlWindowBackend::~SdlWindowBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Renderer* SdlWindowBackend::renderer() { return painter_.get(); }
+Renderer* SdlWindowBackend::renderer() {
+    return painter_.get();
+}
 
 void SdlWindowBackend::windowResized() {
     int w = 0, h = 0;
@@ -68,14 +71,16 @@ void SdlWindowBackend::queueMouse(int phase, int x, int y) {
 
 bool SdlWindowBackend::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized();
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                 minimised_ = true;
                 if (visibilityHandler_) visibilityHandler_(false);
             }
-            if ((event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) &&
+            if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN) &&
                 minimised_) {
                 minimised_ = false;
                 if (visibilityHandler_) visibilityHandler_(true);
@@ -108,7 +113,8 @@ bool SdlWindowBackend::handleEvent(const SDL_Event& event) {
             else if (event.key.keysym.sym == SDLK_MENU)
                 Director::getInstance()->queueMenuKey();
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -138,7 +144,8 @@ bool SdlWindowBackend::saveScreenshot(const std::string& path, std::string* erro
 
 void SdlWindowBackend::waitForNextFrame() {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const auto interval = static_cast<std::uint64_t>(Director::getInstance()->getAnimationInterval() * frequency);
+    const auto interval =
+        static_cast<std::uint64_t>(Director::getInstance()->getAnimationInterval() * frequency);
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (nextFrameTicks_ == 0 || now > nextFrameTicks_ + interval * 4) {
         // First frame, or far behind (the window was dragged, a breakpoint): start afresh.

@@ -32,7 +32,9 @@ public:
 
     // Told when the window is minimised (false) and shown again (true); the game goes to the
     // background and comes back.
-    void setVisibilityHandler(std::function<void(bool shown)> handler) { visibilityHandler_ = std::move(handler); }
+    void setVisibilityHandler(std::function<void(bool shown)> handler) {
+        visibilityHandler_ = std::move(handler);
+    }
 
     // Keeps a copy of every frame shown, so a screenshot asked for after the window showed its
     // last frame (the run was closed) still has a picture; a shown back buffer is undefined.

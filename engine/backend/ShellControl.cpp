@@ -8,8 +8,14 @@ namespace {
 std::atomic<bool> quitRequested{false};
 }
 
-void ShellControl::requestQuit() { quitRequested = true; }
-bool ShellControl::isQuitRequested() { return quitRequested; }
-void ShellControl::clear() { quitRequested = false; }
+void ShellControl::requestQuit() {
+    quitRequested = true;
+}
+bool ShellControl::isQuitRequested() {
+    return quitRequested;
+}
+void ShellControl::clear() {
+    quitRequested = false;
+}
 
 }  // namespace engine

@@ -40,8 +40,9 @@ bool MotionStreak::initWithFade(float fade, float minSegment, float stroke, cons
 
 void MotionStreak::update(float dt) {
     for (Point& p : points_) p.age += dt;
-    points_.erase(std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age >= fade_; }),
-                  points_.end());
+    points_.erase(
+        std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age >= fade_; }),
+        points_.end());
     const Vec2& head = getPosition();
     if (points_.empty() || points_.back().position.distance(head) >= minSegment_) {
         points_.push_back({head, 0});
@@ -64,7 +65,8 @@ void MotionStreak::buildVertices(const AffineTransform& parentWorld, std::vector
         Vec2 after = points_[i + 1 < n ? i + 1 : i].position;
         Vec2 dir = (after - before).normalized();
         Vec2 normal(-dir.y * half, dir.x * half);
-        auto alpha = static_cast<std::uint8_t>(std::clamp(opacity * (1 - points_[i].age / fade_), 0.f, 255.f));
+        auto alpha =
+            static_cast<std::uint8_t>(std::clamp(opacity * (1 - points_[i].age / fade_), 0.f, 255.f));
         DrawColor color{c.r, c.g, c.b, alpha};
         float v = static_cast<float>(i) / static_cast<float>(n - 1);
         Vec2 l = parentWorld.apply(points_[i].position + normal);
@@ -85,7 +87,8 @@ void MotionStreak::buildVertices(const AffineTransform& parentWorld, std::vector
 void MotionStreak::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
     buildVertices(parentTransform, vertices_);
-    if (!vertices_.empty()) renderer.drawTriangles(texture_.get(), vertices_.data(), vertices_.size(), blend_);
+    if (!vertices_.empty())
+        renderer.drawTriangles(texture_.get(), vertices_.data(), vertices_.size(), blend_);
 }
 
 }  // namespace engine

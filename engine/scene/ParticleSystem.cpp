@@ -42,7 +42,9 @@ Color4F colour(const ValueMap& d, const std::string& prefix) {
             number(d, (prefix + "Blue").c_str()), number(d, (prefix + "Alpha").c_str())};
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 Color4F randomAround(const Color4F& c, const Color4F& var, Random* r) {
     return {clamp01(c.r + var.r * r->nextMinus1To1()), clamp01(c.g + var.g * r->nextMinus1To1()),
@@ -60,13 +62,15 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return createAutoreleased<ParticleSystem>([&](ParticleSystem& p) { return p.initWithFile(plistFile); });
 }
 
-ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary, const std::string& directory) {
+ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary,
+                                                     const std::string& directory) {
     return createAutoreleased<ParticleSystem>(
         [&](ParticleSystem& p) { return p.initWithDictionary(dictionary, directory); });
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
-    return createAutoreleased<ParticleSystem>([&](ParticleSystem& p) { return p.initWithTotalParticles(count); });
+    return createAutoreleased<ParticleSystem>(
+        [&](ParticleSystem& p) { return p.initWithTotalParticles(count); });
 }
 
 bool ParticleSystem::initWithTotalParticles(unsigned count) {
@@ -162,7 +166,9 @@ Texture2D* ParticleSystem::defaultTexture() {
     return t;
 }
 
-void ParticleSystem::setTexture(Texture2D* texture) { texture_ = texture ? texture : defaultTexture(); }
+void ParticleSystem::setTexture(Texture2D* texture) {
+    texture_ = texture ? texture : defaultTexture();
+}
 
 void ParticleSystem::addParticle() {
     Random* r = Random::shared();
@@ -224,8 +230,8 @@ void ParticleSystem::update(float dt) {
         }
         p.velocity += gravity_ * dt;
         p.position += p.velocity * dt;
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;

@@ -91,7 +91,7 @@ public:
     Texture2D* getTexture() const { return texture_.get(); }
 
     struct Particle {
-        Vec2 position;  // from the birth point, in the emitter's space
+        Vec2 position;    // from the birth point, in the emitter's space
         Vec2 birthWorld;  // where the emitter was when it was born
         Vec2 velocity;
         Color4F color;

@@ -98,7 +98,9 @@ Scale9Sprite* ControlButton::getBackgroundSpriteForState(State state) const {
     return it != backgrounds_.end() ? it->second.get() : nullptr;
 }
 
-Scale9Sprite* ControlButton::getBackgroundSprite() const { return getBackgroundSpriteForState(getState()); }
+Scale9Sprite* ControlButton::getBackgroundSprite() const {
+    return getBackgroundSpriteForState(getState());
+}
 
 void ControlButton::setPreferredSize(const Size& size) {
     preferredSize_ = size;

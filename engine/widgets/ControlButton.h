@@ -74,8 +74,8 @@ public:
     void addTargetWithActionForControlEvents(Handler handler, unsigned events);
     template <class T>
     void addTargetWithActionForControlEvents(T* target, void (T::*method)(Ref*, EventType), unsigned events) {
-        addTargetWithActionForControlEvents([target, method](Ref* s, EventType e) { (target->*method)(s, e); },
-                                            events);
+        addTargetWithActionForControlEvents(
+            [target, method](Ref* s, EventType e) { (target->*method)(s, e); }, events);
     }
     // The common case: one callback for a press released on the button.
     void setTouchUpInsideCallback(std::function<void(Ref* sender)> callback);

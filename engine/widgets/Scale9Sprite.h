@@ -23,7 +23,8 @@ public:
     static Scale9Sprite* create(const std::string& fileName, const Rect& capInsets = Rect::ZERO);
     static Scale9Sprite* createWithTexture(Texture2D* texture, const Rect& capInsets = Rect::ZERO);
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect::ZERO);
-    static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect::ZERO);
+    static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName,
+                                                   const Rect& capInsets = Rect::ZERO);
 
     bool init() override;
     // The rectangle is the picture's part of the texture (in texture pixels).

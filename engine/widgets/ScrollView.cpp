@@ -29,7 +29,8 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
-    return createAutoreleased<ScrollView>([&](ScrollView& v) { return v.initWithViewSize(viewSize, container); });
+    return createAutoreleased<ScrollView>(
+        [&](ScrollView& v) { return v.initWithViewSize(viewSize, container); });
 }
 
 ScrollView::~ScrollView() {
@@ -37,7 +38,9 @@ ScrollView::~ScrollView() {
     if (container_) container_->stopActionByTag(ANIMATED_SCROLL_TAG);
 }
 
-bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
+bool ScrollView::init() {
+    return initWithViewSize(Size(200, 200), nullptr);
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
@@ -75,9 +78,13 @@ void ScrollView::setContentSize(const Size& size) {
     }
 }
 
-Size ScrollView::getContainerSize() const { return container_ ? container_->getContentSize() : Size::ZERO; }
+Size ScrollView::getContainerSize() const {
+    return container_ ? container_->getContentSize() : Size::ZERO;
+}
 
-Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2::ZERO; }
+Vec2 ScrollView::getContentOffset() const {
+    return container_ ? container_->getPosition() : Vec2::ZERO;
+}
 
 Vec2 ScrollView::minContainerOffset() const {
     Size c = getContainerSize();
@@ -85,7 +92,9 @@ Vec2 ScrollView::minContainerOffset() const {
     return Vec2(std::min(0.f, viewSize_.width - w), std::min(0.f, viewSize_.height - h));
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2(0, 0); }
+Vec2 ScrollView::maxContainerOffset() const {
+    return Vec2(0, 0);
+}
 
 Vec2 ScrollView::clampedOffset(const Vec2& offset) const {
     Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
@@ -113,15 +122,20 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float duration) 
     unschedule(DECELERATE_KEY);
     container_->stopActionByTag(ANIMATED_SCROLL_TAG);
     // The view is retained by the sequence's callback only through the container, which it owns.
-    Action* move = Sequence::create(MoveTo::create(duration, offset), CallFunc::create([this] { animatedScrollDone(); }));
+    Action* move = Sequence::create(MoveTo::create(duration, offset),
+                                    CallFunc::create([this] { animatedScrollDone(); }));
     move->setTag(ANIMATED_SCROLL_TAG);
     container_->runAction(move);
     schedule([this](float dt) { animatedScrollStep(dt); }, ANIMATED_KEY);
 }
 
-bool ScrollView::isAnimating() const { return container_ && container_->getActionByTag(ANIMATED_SCROLL_TAG); }
+bool ScrollView::isAnimating() const {
+    return container_ && container_->getActionByTag(ANIMATED_SCROLL_TAG);
+}
 
-void ScrollView::animatedScrollStep(float) { contentOffsetChanged(); }
+void ScrollView::animatedScrollStep(float) {
+    contentOffsetChanged();
+}
 
 void ScrollView::animatedScrollDone() {
     unschedule(ANIMATED_KEY);
@@ -145,7 +159,9 @@ bool ScrollView::isNodeVisible(Node* node) const {
     return getViewRect().intersectsRect(box);
 }
 
-bool ScrollView::isTouchInView(const Touch* touch) const { return getViewRect().containsPoint(touch->getLocation()); }
+bool ScrollView::isTouchInView(const Touch* touch) const {
+    return getViewRect().containsPoint(touch->getLocation());
+}
 
 void ScrollView::registerWithTouchDispatcher() {
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
@@ -192,7 +208,9 @@ void ScrollView::ccTouchEnded(Touch*, Event*) {
     relocateContainer(true);
 }
 
-void ScrollView::ccTouchCancelled(Touch* touch, Event* event) { ccTouchEnded(touch, event); }
+void ScrollView::ccTouchCancelled(Touch* touch, Event* event) {
+    ccTouchEnded(touch, event);
+}
 
 void ScrollView::onExit() {
     dragging_ = false;

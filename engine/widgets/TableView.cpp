@@ -55,8 +55,8 @@ void TableView::updateContainerSize() {
     const Size& view = getViewSize();
     // A short top-down list still starts at the top of the view.
     if (isVertical())
-        ScrollView::setContentSize(
-            Size(view.width, fillOrder_ == VerticalFillOrder::TOP_DOWN ? std::max(total, view.height) : total));
+        ScrollView::setContentSize(Size(
+            view.width, fillOrder_ == VerticalFillOrder::TOP_DOWN ? std::max(total, view.height) : total));
     else
         ScrollView::setContentSize(Size(total, view.height));
 }

@@ -21,7 +21,8 @@ public:
     enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
 
     // The data source is not owned; the table loads its cells at once.
-    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
+    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
+                             Node* container = nullptr);
     bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
 
     void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }

@@ -44,10 +44,11 @@ TEST_F(ParticlesTest, MissingOrMalformedFilesGiveNoEmitter) {
 }
 
 TEST_F(ParticlesTest, DamagedNumbersNeitherCrashNorExhaustMemory) {
-    engine::ValueMap d{{"maxParticles", engine::Value(1e12)},     {"particleLifespan", engine::Value(std::nan(""))},
-                       {"emissionRate", engine::Value(1e30)},     {"speed", engine::Value(1e38)},
-                       {"startParticleSize", engine::Value(-5)},  {"duration", engine::Value(HUGE_VAL)},
-                       {"blendFuncSource", engine::Value(1e20)}, {"angle", engine::Value(-HUGE_VAL)}};
+    engine::ValueMap d{
+        {"maxParticles", engine::Value(1e12)},    {"particleLifespan", engine::Value(std::nan(""))},
+        {"emissionRate", engine::Value(1e30)},    {"speed", engine::Value(1e38)},
+        {"startParticleSize", engine::Value(-5)}, {"duration", engine::Value(HUGE_VAL)},
+        {"blendFuncSource", engine::Value(1e20)}, {"angle", engine::Value(-HUGE_VAL)}};
     ParticleSystem* p = ParticleSystem::createWithDictionary(d, "");
     ASSERT_NE(p, nullptr);
     EXPECT_LE(p->getTotalParticles(), 100000u);
@@ -145,7 +146,8 @@ TEST_F(ParticlesTest, ParticlesStayWhereTheyWereBornAndDrawWithTheirBlend) {
 }
 
 TEST_F(ParticlesTest, StreakFollowsAndFades) {
-    MotionStreak* s = MotionStreak::create(0.2f, 5, 8, engine::Color3B::WHITE, static_cast<engine::Texture2D*>(nullptr));
+    MotionStreak* s =
+        MotionStreak::create(0.2f, 5, 8, engine::Color3B::WHITE, static_cast<engine::Texture2D*>(nullptr));
     ASSERT_NE(s, nullptr);
     scene_->addChild(s);
     // Moves of 2 points are below the minimum segment; 10-point moves each add a point.

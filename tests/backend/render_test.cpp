@@ -51,19 +51,55 @@ TEST_F(RenderTest, CornersOfNestedTransformedSprites) {
     };
     // The sprite is 20 x 10 with its anchor in the middle.
     const Case cases[] = {
-        {"plain", {50, 60}, 0, {1, 1}, {0, 0}, false, false,
+        {"plain",
+         {50, 60},
+         0,
+         {1, 1},
+         {0, 0},
+         false,
+         false,
          {{40, 55, 0, 1}, {60, 55, 1, 1}, {40, 65, 0, 0}, {60, 65, 1, 0}}},
         // Clockwise quarter turn: the picture's right edge points down.
-        {"rotated parent", {100, 100}, 90, {1, 1}, {0, 0}, false, false,
+        {"rotated parent",
+         {100, 100},
+         90,
+         {1, 1},
+         {0, 0},
+         false,
+         false,
          {{95, 110, 0, 1}, {95, 90, 1, 1}, {105, 110, 0, 0}, {105, 90, 1, 0}}},
-        {"scaled parent, offset child", {0, 0}, 0, {2, 3}, {10, 10}, false, false,
+        {"scaled parent, offset child",
+         {0, 0},
+         0,
+         {2, 3},
+         {10, 10},
+         false,
+         false,
          {{0, 15, 0, 1}, {40, 15, 1, 1}, {0, 45, 0, 0}, {40, 45, 1, 0}}},
-        {"flipped x", {50, 60}, 0, {1, 1}, {0, 0}, true, false,
+        {"flipped x",
+         {50, 60},
+         0,
+         {1, 1},
+         {0, 0},
+         true,
+         false,
          {{40, 55, 1, 1}, {60, 55, 0, 1}, {40, 65, 1, 0}, {60, 65, 0, 0}}},
-        {"flipped y", {50, 60}, 0, {1, 1}, {0, 0}, false, true,
+        {"flipped y",
+         {50, 60},
+         0,
+         {1, 1},
+         {0, 0},
+         false,
+         true,
          {{40, 55, 0, 0}, {60, 55, 1, 0}, {40, 65, 0, 1}, {60, 65, 1, 1}}},
         // Mirrored by a negative scale and turned half round: back to upright, mirrored in y.
-        {"mirrored and half turned", {200, 100}, 180, {-1, 1}, {5, 0}, false, false,
+        {"mirrored and half turned",
+         {200, 100},
+         180,
+         {-1, 1},
+         {5, 0},
+         false,
+         false,
          {{195, 105, 0, 1}, {215, 105, 1, 1}, {195, 95, 0, 0}, {215, 95, 1, 0}}},
     };
     for (const Case& c : cases) {
@@ -116,8 +152,10 @@ protected:
     }
 
     // Two triangles covering the rectangle (design points).
-    static std::vector<engine::DrawVertex> quad(float x, float y, float w, float h, engine::DrawColor c = {}) {
-        engine::DrawVertex bl{x, y, c, 0, 1}, br{x + w, y, c, 1, 1}, tl{x, y + h, c, 0, 0}, tr{x + w, y + h, c, 1, 0};
+    static std::vector<engine::DrawVertex> quad(float x, float y, float w, float h,
+                                                engine::DrawColor c = {}) {
+        engine::DrawVertex bl{x, y, c, 0, 1}, br{x + w, y, c, 1, 1}, tl{x, y + h, c, 0, 0},
+            tr{x + w, y + h, c, 1, 0};
         return {bl, br, tl, br, tr, tl};
     }
     void draw(const engine::Texture2D* t, const std::vector<engine::DrawVertex>& v,
@@ -169,10 +207,10 @@ TEST_F(SdlPainterTest, ClipsNestAndAnEmptyClipDrawsNothing) {
     painter_->popClip();
     painter_->popClip();
     painter_->endFrame();
-    EXPECT_EQ(pixelAt(15, 5).r, 255);   // inside both
-    EXPECT_EQ(pixelAt(5, 5).r, 0);      // outside the inner
-    EXPECT_EQ(pixelAt(15, 15).r, 0);    // above the inner
-    EXPECT_EQ(pixelAt(25, 5).r, 0);     // outside the outer
+    EXPECT_EQ(pixelAt(15, 5).r, 255);  // inside both
+    EXPECT_EQ(pixelAt(5, 5).r, 0);     // outside the inner
+    EXPECT_EQ(pixelAt(15, 15).r, 0);   // above the inner
+    EXPECT_EQ(pixelAt(25, 5).r, 0);    // outside the outer
     EXPECT_EQ(pixelAt(32, 2).b, 0);
 }
 
@@ -196,8 +234,9 @@ TEST_F(SdlPainterTest, TexturesUploadAgainWhenTheirPixelsChange) {
 TEST_F(SdlPainterTest, VertexColourTintsAndBlendsByItsFunction) {
     engine::RefPtr<engine::Texture2D> white = ShellFixture::solidTexture(2, 2);
     painter_->beginFrame(W, H, {100, 100, 100, 255});
-    draw(white.get(), quad(0, 0, 10, 10, {255, 0, 0, 128}));                              // half red over grey
-    draw(white.get(), quad(20, 0, 10, 10, {100, 100, 100, 255}), engine::BlendFunc::additive());  // grey added
+    draw(white.get(), quad(0, 0, 10, 10, {255, 0, 0, 128}));  // half red over grey
+    draw(white.get(), quad(20, 0, 10, 10, {100, 100, 100, 255}),
+         engine::BlendFunc::additive());  // grey added
     painter_->endFrame();
     engine::DrawColor mixed = pixelAt(5, 5);
     EXPECT_NEAR(mixed.r, 177, 3);
@@ -210,9 +249,9 @@ TEST_F(SdlPainterTest, TrianglesWithBrokenCornersAreDropped) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     painter_->beginFrame(W, H, {0, 0, 0, 255});
     std::vector<engine::DrawVertex> v = quad(0, 0, 10, 10, {255, 0, 0, 255});
-    v[0].x = nan;            // first triangle broken
+    v[0].x = nan;  // first triangle broken
     auto far = quad(20, 0, 10, 10, {255, 0, 0, 255});
-    far[4].y = inf;          // second triangle of this quad broken
+    far[4].y = inf;  // second triangle of this quad broken
     far[5].x = 3e9f;
     draw(nullptr, v);
     draw(nullptr, far);
@@ -235,7 +274,8 @@ TEST_F(SdlPainterTest, BlendFunctionsMapToSdlModes) {
         {{12345, 6}, SDL_BLENDMODE_BLEND},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::SdlRenderer::blendModeFor(c.blend, false), c.mode) << c.blend.src << "," << c.blend.dst;
+        EXPECT_EQ(engine::SdlRenderer::blendModeFor(c.blend, false), c.mode)
+            << c.blend.src << "," << c.blend.dst;
     // With composed modes available, premultiplied alpha gets its own.
     EXPECT_NE(engine::SdlRenderer::blendModeFor({1, 771}, true), SDL_BLENDMODE_BLEND);
 }
@@ -253,7 +293,7 @@ TEST_F(SdlPainterTest, ScreenshotIsAnOpaquePngOfTheFrame) {
     EXPECT_EQ(read->h, H);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
     const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
-    EXPECT_EQ(px[0], 10);   // top-left: the clear colour
+    EXPECT_EQ(px[0], 10);  // top-left: the clear colour
     EXPECT_EQ(px[3], 255);
     const auto* bottomLeft = px + (H - 1) * rgba->pitch;
     EXPECT_EQ(bottomLeft[0], 255);

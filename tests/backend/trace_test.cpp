@@ -19,12 +19,14 @@ TEST(EventTraceTest, WritesOneJsonObjectALine) {
     trace.setFrame(12);
     trace.write("scene", {{"name", Value("Lobby")}});
     trace.setFrame(13);
-    trace.write("platform", {{"method", Value("openURL")},
-                             {"arguments", Value(engine::ValueVector{Value("a\"b\\c\n"), Value(3), Value(true)})}});
+    trace.write("platform",
+                {{"method", Value("openURL")},
+                 {"arguments", Value(engine::ValueVector{Value("a\"b\\c\n"), Value(3), Value(true)})}});
     trace.write("music", {{"name", Value("bg.mp3")}, {"volume", Value(0.3f)}, {"extra", Value()}});
     EXPECT_EQ(out.str(),
               "{\"frame\":12,\"type\":\"scene\",\"name\":\"Lobby\"}\n"
-              "{\"frame\":13,\"type\":\"platform\",\"method\":\"openURL\",\"arguments\":[\"a\\\"b\\\\c\\n\",3,true]}\n"
+              "{\"frame\":13,\"type\":\"platform\",\"method\":\"openURL\",\"arguments\":[\"a\\\"b\\\\c\\n\","
+              "3,true]}\n"
               "{\"frame\":13,\"type\":\"music\",\"name\":\"bg.mp3\",\"volume\":0.3,\"extra\":null}\n");
 }
 
@@ -64,12 +66,13 @@ TEST(EventTraceTest, EngineAndSoundEventsHaveTheirFields) {
     trace.onNotification("NOTIFICATION_REFRESH");
     trace.onSound("anniujihuo2.wav");
     trace.onMusic("bg_music.mp3", 1);
-    EXPECT_EQ(out.str(),
-              "{\"frame\":0,\"type\":\"scene\",\"name\":\"Showcase\"}\n"
-              "{\"frame\":0,\"type\":\"message_box\",\"title\":\"Assert error\",\"text\":\"x function:f line:3\"}\n"
-              "{\"frame\":0,\"type\":\"notification\",\"name\":\"NOTIFICATION_REFRESH\"}\n"
-              "{\"frame\":0,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}\n"
-              "{\"frame\":0,\"type\":\"music\",\"name\":\"bg_music.mp3\",\"volume\":1}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"frame\":0,\"type\":\"scene\",\"name\":\"Showcase\"}\n"
+        "{\"frame\":0,\"type\":\"message_box\",\"title\":\"Assert error\",\"text\":\"x function:f line:3\"}\n"
+        "{\"frame\":0,\"type\":\"notification\",\"name\":\"NOTIFICATION_REFRESH\"}\n"
+        "{\"frame\":0,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}\n"
+        "{\"frame\":0,\"type\":\"music\",\"name\":\"bg_music.mp3\",\"volume\":1}\n");
 }
 
 TEST(EventTraceTest, LinesFromManyThreadsNeverInterleave) {

@@ -30,9 +30,10 @@ TEST(CommandLineTest, DefaultsComeFromTheBuildAndTheUser) {
 
 TEST(CommandLineTest, EveryOptionLandsInTheOptions) {
     CommandLine::Result r =
-        parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--window", "800x600", "--data-dir", "d",
-               "--resources", "r", "--lang", "ja", "--seed", "42", "--social", "s.json", "--script", "in.txt",
-               "--events", "ev.jsonl", "--level=2-17"});
+        parse({"--headless", "--frames",   "120",      "--screenshot", "out.png", "--window",
+               "800x600",    "--data-dir", "d",        "--resources",  "r",       "--lang",
+               "ja",         "--seed",     "42",       "--social",     "s.json",  "--script",
+               "in.txt",     "--events",   "ev.jsonl", "--level=2-17"});
     ASSERT_EQ(r.outcome, CommandLine::Outcome::RUN) << r.error;
     const engine::LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -90,9 +91,9 @@ TEST(CommandLineTest, MistakesAreNamedOnOneLine) {
 
 TEST(CommandLineTest, HelpListsEveryOption) {
     std::string usage = CommandLine::usage();
-    for (const char* option : {"--headless", "--frames", "--no-render", "--screenshot", "--window", "--data-dir",
-                               "--resources", "--server", "--lang", "--seed", "--social", "--script", "--events",
-                               "--level", "--help"})
+    for (const char* option :
+         {"--headless", "--frames", "--no-render", "--screenshot", "--window", "--data-dir", "--resources",
+          "--server", "--lang", "--seed", "--social", "--script", "--events", "--level", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

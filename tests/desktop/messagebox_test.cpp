@@ -63,9 +63,10 @@ TEST_F(MessageBoxTest, ABoxShowsInTheGameAndInTheTrace) {
     desktop::DesktopEvents events(&trace);
     events.onMessageBox("Assert error", "level.cpp function:load line:12");
     ASSERT_NE(shownBox(), nullptr);
-    EXPECT_EQ(out.str(),
-              "{\"frame\":0,\"type\":\"message_box\",\"title\":\"Assert error\",\"text\":\"level.cpp function:load "
-              "line:12\"}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"frame\":0,\"type\":\"message_box\",\"title\":\"Assert error\",\"text\":\"level.cpp function:load "
+        "line:12\"}\n");
 }
 
 TEST_F(MessageBoxTest, TheBoxHoldsTouchesUntilOkIsTapped) {

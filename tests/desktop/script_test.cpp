@@ -11,14 +11,15 @@ namespace {
 TEST(InputScriptTest, ReadsEveryCommandInFrameOrder) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("# a tap and a drag\n"
-                             "10 down 100 50.5\n"
-                             "\n"
-                             "12 move 120 60\r\n"
-                             "5 back\n"
-                             "12 up 120 60\n"
-                             "30 shot shots/after drag.png\n",
-                             &error))
+    ASSERT_TRUE(
+        script.parse("# a tap and a drag\n"
+                     "10 down 100 50.5\n"
+                     "\n"
+                     "12 move 120 60\r\n"
+                     "5 back\n"
+                     "12 up 120 60\n"
+                     "30 shot shots/after drag.png\n",
+                     &error))
         << error;
     const auto& c = script.commands();
     ASSERT_EQ(c.size(), 5u);

@@ -74,7 +74,8 @@ TEST_F(TableTest, ScrollingReusesCellsOfTheirOwnKind) {
     // Walk down the whole list a few rows at a time.
     for (int step = 0; step <= 100; ++step) {
         Vec2 offset = table->minContainerOffset() + Vec2(0, 35.f * step);
-        table->setContentOffset(table->maxContainerOffset().y < offset.y ? table->maxContainerOffset() : offset);
+        table->setContentOffset(table->maxContainerOffset().y < offset.y ? table->maxContainerOffset()
+                                                                         : offset);
         driver_->runFrame();
     }
     // The last 143 points: row 95 partly, rows 96..99.

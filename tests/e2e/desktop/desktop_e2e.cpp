@@ -64,7 +64,8 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0 || entry.rfind("VEXMOOR_", 0) == 0)
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0 ||
+                entry.rfind("VEXMOOR_", 0) == 0)
                 continue;
             bool replaced = false;
             for (const std::string& e : extraEnv)
@@ -84,8 +85,9 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        int spawned = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data())
-                                 : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        int spawned = searchPath
+                          ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data())
+                          : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         Outcome out;
         if (spawned != 0) return out;
@@ -146,8 +148,8 @@ TEST_F(DesktopE2E, HeadlessRunWritesTheLastFrameWithoutADisplay) {
 }
 
 TEST_F(DesktopE2E, TheGameRunsHeadlessAndDrawsItsFirstScene) {
-    Outcome out = vexmoor({"--headless", "--frames", "120", "--screenshot", path("game.png"), "--events",
-                           path("game.jsonl")});
+    Outcome out = vexmoor(
+        {"--headless", "--frames", "120", "--screenshot", path("game.png"), "--events", path("game.jsonl")});
     ASSERT_EQ(out.code, 0) << out.err;
     Picture p = picture(path("game.png"));
     EXPECT_EQ(p.w, 480);
@@ -164,8 +166,10 @@ TEST_F(DesktopE2E, AClickedMenuItemShowsUpInTheEventTrace) {
                                "6 up 430 28\n"
                                "10 down 338 28\n"
                                "11 up 338 28\n"
-                               "12 shot " + path("after.png") + "\n");
-    Outcome out = showcase({"--headless", "--frames", "20", "--script", script, "--events", path("trace.jsonl")});
+                               "12 shot " +
+                                   path("after.png") + "\n");
+    Outcome out =
+        showcase({"--headless", "--frames", "20", "--script", script, "--events", path("trace.jsonl")});
     ASSERT_EQ(out.code, 0) << out.err;
     std::istringstream trace(readAll(path("trace.jsonl")));
     std::vector<std::string> lines;
@@ -175,12 +179,14 @@ TEST_F(DesktopE2E, AClickedMenuItemShowsUpInTheEventTrace) {
     EXPECT_EQ(lines[1], "{\"frame\":6,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}");
     EXPECT_EQ(lines[2], "{\"frame\":11,\"type\":\"sound\",\"name\":\"anniujihuo2.wav\"}");
     EXPECT_EQ(lines[3],
-              "{\"frame\":11,\"type\":\"message_box\",\"title\":\"Vexmoor\",\"text\":\"Hello from the showcase!\"}");
+              "{\"frame\":11,\"type\":\"message_box\",\"title\":\"Vexmoor\",\"text\":\"Hello from the "
+              "showcase!\"}");
     EXPECT_EQ(picture(path("after.png")).w, 480);
 
     // A press released beside the button plays nothing.
     script = write("miss.txt", "5 down 430 28\n6 move 300 200\n7 up 300 200\n");
-    out = showcase({"--headless", "--no-render", "--frames", "10", "--script", script, "--events", path("miss.jsonl")});
+    out = showcase(
+        {"--headless", "--no-render", "--frames", "10", "--script", script, "--events", path("miss.jsonl")});
     ASSERT_EQ(out.code, 0) << out.err;
     EXPECT_EQ(readAll(path("miss.jsonl")).find("\"sound\""), std::string::npos);
 }
@@ -229,9 +235,11 @@ std::vector<std::string> windowLeakOptions() {
 }
 
 TEST_F(DesktopE2E, WindowedSmokeUnderXvfb) {
-    if (::access("/usr/bin/xvfb-run", X_OK) != 0) GTEST_SKIP() << "Xvfb (xvfb-run) is not installed; windowed smoke test skipped";
-    Outcome out = run("xvfb-run", {"-a", "-s", "-screen 0 800x600x24", VEXMOOR, "--data-dir", path("data"), "--frames",
-                                   "60", "--screenshot", path("window.png"), "--events", path("window.jsonl")},
+    if (::access("/usr/bin/xvfb-run", X_OK) != 0)
+        GTEST_SKIP() << "Xvfb (xvfb-run) is not installed; windowed smoke test skipped";
+    Outcome out = run("xvfb-run",
+                      {"-a", "-s", "-screen 0 800x600x24", VEXMOOR, "--data-dir", path("data"), "--frames",
+                       "60", "--screenshot", path("window.png"), "--events", path("window.jsonl")},
                       true, windowLeakOptions());
     ASSERT_EQ(out.code, 0) << out.err;
     Picture p = picture(path("window.png"));
