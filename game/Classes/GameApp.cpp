@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "CNInfo.h"
+#include "CNLevelServices.h"
+#include "CNLoadingScene.h"
 #include "DataObjects/BKDataShare.h"
 #include "DataObjects/BKDefaults.h"
 #include "LevelLayer.h"
@@ -18,6 +20,7 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Scene.h"
 #include "platform/MXApplication.h"
+#include "platform/MXMessageDictionary.h"
 #include "supports/BRUtility.h"
 #include "supports/SHCacheManager.h"
 #include "supports/SHLanguages.h"
@@ -120,6 +123,11 @@ bool GameApp::applicationDidFinishLaunching() {
     CNLoadAnimation(g_ninja1_ani);
     CNLoadAnimation(g_ninja2_ani);
     CNLoadAnimation(g_animations);
+    // Finished levels upload their best score through the shared player state.
+    CNLevelServices::setUploadHandler([](int scene, int level, int score) {
+        BKDataShare::shareData()->uploadScore(static_cast<uint32_t>(scene), static_cast<uint32_t>(level),
+                                              static_cast<float>(score));
+    });
 
     engine::Scene* first = createFirstScene();
     if (!first) return false;
@@ -137,18 +145,10 @@ bool GameApp::applicationDidFinishLaunching() {
 
 engine::Scene* GameApp::createFirstScene() {
     const engine::LaunchOptions& options = engine::LaunchOptions::shared();
-    int scene = 0, level = 0;
-    if (options.hasLevel()) {
-        scene = options.levelStage - 1;
-        level = options.levelIndex - 1;
-        if (scene > 3 || level > 59) {
-            scene = 0;
-            level = 0;
-        }
-        // As the shop's Start does.
-        BKDataShare::shareData()->lifeReduce(1);
-    }
-    return LevelLayer::createScene(scene, level);
+    if (!options.hasLevel() || options.levelStage > 4 || options.levelIndex > 60) return CNLoadingScene::scene();
+    // The developer shortcut starts the level at once, spending a life as the shop's Start does.
+    BKDataShare::shareData()->lifeReduce(1);
+    return LevelLayer::createScene(options.levelStage - 1, options.levelIndex - 1);
 }
 
 void GameApp::applicationDidEnterBackground() {
@@ -176,11 +176,16 @@ std::vector<std::string> GameApp::pendingMessages() {
 }
 
 void GameApp::didReceiveNotification(engine::Ref* object) {
-    auto* holder = dynamic_cast<engine::ValueObject*>(object);
-    if (!holder || !holder->getValue().isMap()) return;
-    const engine::ValueMap& message = holder->getValue().asValueMap();
-    auto content = message.find(kMessageContent);
-    if (content == message.end()) {
+    // The platform posts its message dictionary; a plain value dictionary is read the same way.
+    const engine::ValueMap* message = nullptr;
+    if (auto* dictionary = dynamic_cast<MXMessageDictionary*>(object)) {
+        message = &dictionary->values();
+    } else if (auto* holder = dynamic_cast<engine::ValueObject*>(object)) {
+        if (holder->getValue().isMap()) message = &holder->getValue().asValueMap();
+    }
+    if (!message) return;
+    auto content = message->find(kMessageContent);
+    if (content == message->end()) {
         CNReportAssert("jni/../../Classes/GameApp", "didReceiveNotification", __LINE__);
         return;
     }

@@ -46,8 +46,7 @@ public:
     void didReceiveNotification(engine::Ref* object);
     void showMessageBoxInUIThread(float dt);
 
-    // The scene the launch runs: the level the desktop asked for (--level S-L), else stage 1 level 1,
-    // until the loading scene takes this place.
+    // The scene the launch runs: the loading scene, or the level the desktop asked for (--level S-L).
     static engine::Scene* createFirstScene();
 
     std::vector<std::string> pendingMessages();

@@ -48,4 +48,6 @@ void CNLevelServices::resetForTests() {
     s.uploads = 0;
     s.last = Upload{};
     s.exitConfirms = 0;
+    s.uploadHandler = nullptr;
+    s.exitHandler = nullptr;
 }

@@ -1,6 +1,6 @@
-// What a level asks of the rest of the game: the score upload (recorded until the data layer's
-// upload is wired in) and the platform's exit confirmation. Each request is also counted so the
-// level can be checked on its own.
+// What a level asks of the rest of the game: the score upload (handed to the handler the launch
+// installs, the shared player state's upload) and the platform's exit confirmation. Each request
+// is also counted so the level can be checked on its own.
 #pragma once
 
 #include <functional>
@@ -24,5 +24,6 @@ public:
     static int uploadCount();
     static Upload lastUpload();
     static int exitConfirmCount();
+    // Forgets the counts and the handlers.
     static void resetForTests();
 };

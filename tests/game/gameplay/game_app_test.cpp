@@ -6,7 +6,9 @@
 #include "GameApp.h"
 #include "GameplayTest.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/LaunchOptions.h"
 #include "engine/core/ValueObject.h"
+#include "platform/MXMessageDictionary.h"
 #include "engine/runtime/NotificationCenter.h"
 
 namespace {
@@ -16,17 +18,23 @@ protected:
     void SetUp() override {
         GameplayTest::SetUp();
         useLevels("weapons");
+        // As `vexmoor --level 1-1`.
+        engine::LaunchOptions::shared().levelStage = 1;
+        engine::LaunchOptions::shared().levelIndex = 1;
     }
     void TearDown() override {
+        engine::LaunchOptions::shared() = engine::LaunchOptions();
         GameApp::destroyForTests();
         BKDataShare::shareData()->setIsPlayingGame(false);
         GameplayTest::TearDown();
     }
+    // As the platform posts a push message.
     static void post(const std::string& text) {
         engine::ValueMap message;
         message[GameApp::kMessageContent] = engine::Value(text);
-        engine::NotificationCenter::getInstance()->postNotification(
-            GameApp::kMessageNotification, engine::ValueObject::create(engine::Value(std::move(message))));
+        engine::RefPtr<MXMessageDictionary> object =
+            engine::RefPtr<MXMessageDictionary>::adopt(new MXMessageDictionary(std::move(message)));
+        engine::NotificationCenter::getInstance()->postNotification(GameApp::kMessageNotification, object.get());
     }
     static std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;
@@ -39,10 +47,12 @@ TEST_F(GameAppTest, TheSurfaceComingBackDoesNotLaunchAgain) {
     int foregroundEvents = 0;
     engine::NotificationCenter::getInstance()->addObserver(
         &foregroundEvents, [&](engine::Ref*) { ++foregroundEvents; }, GameApp::kForegroundEvent);
+    const int lives = static_cast<int>(BKDataGame::shareGame()->lives);
     GameApp::nativeInit(480, 320);
     GameApp* app = GameApp::sharedApp();
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->hasLaunched());
+    EXPECT_EQ(static_cast<int>(BKDataGame::shareGame()->lives), lives - 1);  // --level spends a life
     EXPECT_FALSE(engine::FileUtils::getInstance()->isPopupNotify());
     driver.runFrame();
     auto* level = dynamic_cast<LevelLayer*>(
@@ -99,6 +109,7 @@ namespace {
 class GameAppHooksTest : public GameplayTest {
 protected:
     void TearDown() override {
+        engine::LaunchOptions::shared() = engine::LaunchOptions();
         GameApp::destroyForTests();
         BKDataShare::shareData()->setIsPlayingGame(false);
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
@@ -108,6 +119,8 @@ protected:
 
 TEST_F(GameAppHooksTest, MusicPausesInTheBackgroundAndResumesOnlyOutsideALevel) {
     useLevels("weapons");
+    engine::LaunchOptions::shared().levelStage = 1;
+    engine::LaunchOptions::shared().levelIndex = 1;
     GameApp::nativeInit(480, 320);
     GameApp* app = GameApp::sharedApp();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
