@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -44,8 +45,9 @@ protected:
         dir_ = pattern;
     }
     void TearDown() override {
-        std::string command = "rm -rf '" + dir_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir_;
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+        if (error) ADD_FAILURE() << "could not remove " << dir_ << ": " << error.message();
     }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
