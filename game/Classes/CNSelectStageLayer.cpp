@@ -4,6 +4,7 @@
 
 #include "CNInfo.h"
 #include "CNShopScene.h"
+#include "dialogs/CNRankScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
@@ -150,10 +151,13 @@ void CNSelectStageLayer::clickLevel(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
     int level = button->getTag();
-    // The friends' ranking comes first on a first play or a broken record; until it exists those
-    // levels go to the shop like the others.
-    CNShopScene* shop = CNShopScene::create(stage_, level, false, nullptr, nullptr);
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(shop, 0);
+    SHUI::SHDialogBase* next = nullptr;
+    if (CNInfo::isFirstPlay(stage_, level) || CNInfo::isBreakRecord(stage_, level)) {
+        next = CNRankScene::create(stage_, level, nullptr, nullptr);
+    } else {
+        next = CNShopScene::create(stage_, level, false, nullptr, nullptr);
+    }
+    SHUI::SHDialogQueue::shareQueue()->insertDialog(next, 0);
 }
 
 void CNSelectStageLayer::clickClose(engine::Ref*) {

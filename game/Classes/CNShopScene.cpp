@@ -6,6 +6,7 @@
 #include "BKDataShare.h"
 #include "LevelLayer.h"
 #include "dialogs/CNNoMoreLivesDlg.h"
+#include "dialogs/CNRankScene.h"
 #include "engine/actions/BezierTo.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
@@ -269,9 +270,12 @@ void CNShopScene::clickBack(engine::Ref*) {
     click();
     engine::RefPtr<CNShopScene> keep(this);
     bool levelMode = !browse_;
+    int stage = stage_, level = level_;
+    CNShopDelegate* shopDelegate = shopDelegate_;
     CNRankDelegate* rankDelegate = rankDelegate_;
     close();
-    // Until the ranking dialog exists, leaving a level's shop goes straight to the ranking's own
-    // way back.
-    if (levelMode && rankDelegate) rankDelegate->RankBack();
+    if (levelMode) {
+        SHUI::SHDialogQueue::shareQueue()->insertDialog(CNRankScene::create(stage, level, shopDelegate, rankDelegate),
+                                                        0);
+    }
 }

@@ -4,6 +4,7 @@
 #include "CNInfo.h"
 #include "CNSelectStageLayer.h"
 #include "CNShopScene.h"
+#include "dialogs/CNRankScene.h"
 #include "engine/runtime/NotificationCenter.h"
 
 namespace {
@@ -21,14 +22,16 @@ protected:
         driver_->runFrames(30);
         return layer;
     }
-    // The shop dialogs on screen.
-    int shopsShown() const {
-        int shops = 0;
+    // The dialogs of a kind on screen.
+    template <class Dialog>
+    int shown() const {
+        int count = 0;
         for (engine::Node* child : scene_->getChildren()) {
-            for (engine::Node* inner : child->getChildren()) shops += dynamic_cast<CNShopScene*>(inner) != nullptr;
+            for (engine::Node* inner : child->getChildren()) count += dynamic_cast<Dialog*>(inner) != nullptr;
         }
-        return shops;
+        return count;
     }
+    int shopsShown() const { return shown<CNShopScene>(); }
 };
 
 TEST_F(StageSelectTest, LevelsFillFivePerRowAndFifteenPerPage) {
@@ -71,6 +74,8 @@ TEST_F(StageSelectTest, OpensOnThePageOfTheCurrentLevelWithTheRightArrows) {
 }
 
 TEST_F(StageSelectTest, ATapOpensTheShopButASwipeOpensNothing) {
+    CNInfo::setIsFirstPlay(1, 2, false);
+    CNInfo::setIsBreakRecord(1, 2, false);
     CNSelectStageLayer* layer = open();
     engine::Vec2 at = layer->getLevelButton(2)->convertToWorldSpace(engine::Vec2(20, 20));
     driver_->touchDown(at);
@@ -87,6 +92,23 @@ TEST_F(StageSelectTest, ATapOpensTheShopButASwipeOpensNothing) {
     driver_->runFrame();
     driver_->tap(at);
     driver_->runFrames(30);
+    EXPECT_EQ(shopsShown(), 1);
+}
+
+TEST_F(StageSelectTest, AFirstPlayOrABrokenRecordOpensTheRankingFirst) {
+    // Level 5 was played and its record not broken; level 6's last play broke its record.
+    CNInfo::setIsFirstPlay(1, 5, false);
+    CNInfo::setIsBreakRecord(1, 5, false);
+    CNInfo::setIsFirstPlay(1, 6, false);
+    CNInfo::setIsBreakRecord(1, 6, true);
+    CNSelectStageLayer* layer = open();
+    for (int level : {4, 6}) {
+        layer->clickLevel(layer->getLevelButton(level));
+        driver_->runFrame();
+    }
+    EXPECT_EQ(shown<CNRankScene>(), 2);
+    layer->clickLevel(layer->getLevelButton(5));
+    driver_->runFrame();
     EXPECT_EQ(shopsShown(), 1);
 }
 
