@@ -94,6 +94,7 @@ engine::Scene* LevelLayer::createScene(int sceneIndex, int levelIndex) {
     engine::Scene* scene = engine::Scene::create();
     LevelLayer* layer = createLevel(sceneIndex, levelIndex);
     if (!scene || !layer) return scene;
+    scene->setName("LevelLayer");
     scene->addChild(layer, 0, kLayerTag);
     if (sceneIndex == 0 && levelIndex == 0) layer->addHelpOverlay();
     return scene;
