@@ -118,10 +118,18 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D* texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
     CachedTexture& cached = textures_[texture->id()];
     cached.lastUsedFrame = frame_;
-    if (cached.texture && cached.version == texture->version()) {
+    if (cached.texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(cached.texture, nullptr, nullptr, &w, &h);
-        if (w == texture->width() && h == texture->height()) return cached.texture;
+        bool sameSize = w == texture->width() && h == texture->height();
+        if (sameSize && cached.version == texture->version()) return cached.texture;
+        if (sameSize) {
+            // New pixels of the same size (a counting label): refill the upload in place.
+            if (cached.texture == batchSdlTexture_) flush();
+            SDL_UpdateTexture(cached.texture, nullptr, texture->pixels(), texture->width() * 4);
+            cached.version = texture->version();
+            return cached.texture;
+        }
     }
     if (cached.texture) {
         // The batch being collected may still point at the old upload.

@@ -228,6 +228,15 @@ TEST_F(SdlPainterTest, TexturesUploadAgainWhenTheirPixelsChange) {
     painter_->endFrame();
     EXPECT_EQ(pixelAt(5, 5).r, 0);
     EXPECT_EQ(pixelAt(5, 5).b, 255);
+    // A new size too (a label whose text grew).
+    std::vector<std::uint8_t> green(4 * 3 * 4, 0);
+    for (int i = 0; i < 12; ++i) green[i * 4 + 1] = 255, green[i * 4 + 3] = 255;
+    t->setPixels(4, 3, green);
+    painter_->beginFrame(W, H, {0, 0, 0, 255});
+    draw(t.get(), quad(0, 0, 10, 10));
+    painter_->endFrame();
+    EXPECT_EQ(pixelAt(5, 5).g, 255);
+    EXPECT_EQ(pixelAt(5, 5).b, 0);
     EXPECT_EQ(painter_->cachedTextureCount(), 1u);
 }
 
