@@ -156,11 +156,15 @@ TEST_F(TransactionsTest, DestroyingAFacadeCancelsItsRequestsAndStopsListeningFor
     request.fillData();
     life->lifeRequests(request);
     getRanking(1001);
+    auto attached = engine::RefPtr<BKDataSendScore>::adopt(new BKDataSendScore());
+    rank->setUserInfo(attached.get());
+    EXPECT_EQ(attached->getReferenceCount(), 2u);
     BKNetTransform* transform = &rank->getTransform();
     EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(transform, "NOTIFICATION_LOGGED_IN"));
     life.reset();
     rank.reset();
     EXPECT_FALSE(engine::NotificationCenter::getInstance()->hasObserver(transform, "NOTIFICATION_LOGGED_IN"));
+    EXPECT_EQ(attached->getReferenceCount(), 1u);
 
     ASSERT_TRUE(pumpUntil([] { return !share()->getIsLoggingIn(); }));
     settle();
