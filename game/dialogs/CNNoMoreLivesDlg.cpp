@@ -59,7 +59,8 @@ bool CNNoMoreLivesDlg::init() {
     addChild(background_);
     const engine::Size& b = background_->getContentSize();
 
-    titleLabel_ = boxLabel(dashed("NO MORE LIVES"), 15, engine::Size(150, 20));
+    // Wider than the title's original box so the longer form fits on one line in our font.
+    titleLabel_ = boxLabel(dashed("NO MORE LIVES"), 15, engine::Size(210, 20));
     titleLabel_->setColor(engine::Color3B(253, 158, 22));
     titleLabel_->setPosition(b.width / 2 - 10, b.height / 2 + 40);
     background_->addChild(titleLabel_, 1);
@@ -97,7 +98,7 @@ bool CNNoMoreLivesDlg::init() {
             connect->addChild(icon, 1);
         }
         engine::Label* caption = boxLabel(text(wechatMode_ ? "分享到微信" : "Ask friends"), 11, engine::Size(100, 50));
-        caption->setPosition(c.width / 2 + 12, c.height / 2);
+        caption->setPosition(c.width / 2 + 14, c.height / 2);
         connect->addChild(caption, 1);
     }
     if (auto* close = engine::MenuItemImage::create("gongyong/anniu6.png", "gongyong/anniu5.png", this,

@@ -225,6 +225,7 @@ engine::TableViewCell* CNRankLayer::tableCellAtIndex(engine::TableView* table, u
             cell->setIdentifier(identifier);
         }
         cell->setDelegate(this);
+        cell->setContentSize(kCellSize);
         (isMore ? loadMoreCell_ : inviteCell_) = cell;
         return cell;
     }
@@ -234,6 +235,7 @@ engine::TableViewCell* CNRankLayer::tableCellAtIndex(engine::TableView* table, u
         cell = CNRankCell::create();
         cell->setIdentifier("normal");
     }
+    cell->setContentSize(kCellSize);
     RowTexts row = rowTexts(idx);
     cell->getRankLabel()->setString(row.rank);
     cell->getNameLabel()->setString(row.name);
