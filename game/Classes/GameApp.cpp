@@ -26,15 +26,15 @@
 #include "supports/SHLanguages.h"
 #include "supports/SHPlatform.h"
 
-#define NINJA_TABLE(name, n)                                                      \
-    const CNAnimation name[] = {                                                  \
-        {"ninja/ninja" #n "/ninja_one_stay/ninja_one_stay", 3, 0.4f},             \
-        {"ninja/ninja" #n "/ninja_one_emit/ninja_one_emit", 11, 0.1f},            \
-        {"ninja/ninja" #n "/ninja_tri_stay/ninja_tri_stay", 3, 0.4f},             \
-        {"ninja/ninja" #n "/ninja_tri_emit/ninja_tri_emit", 8, 0.1f},             \
-        {"ninja/ninja" #n "/ninja_bomb_stay/ninja_bomb_stay", 3, 0.4f},           \
-        {"ninja/ninja" #n "/ninja_bomb_emit/ninja_bomb_emit", 9, 0.1f},           \
-        {nullptr, 0, 0},                                                          \
+#define NINJA_TABLE(name, n)                                            \
+    const CNAnimation name[] = {                                        \
+        {"ninja/ninja" #n "/ninja_one_stay/ninja_one_stay", 3, 0.4f},   \
+        {"ninja/ninja" #n "/ninja_one_emit/ninja_one_emit", 11, 0.1f},  \
+        {"ninja/ninja" #n "/ninja_tri_stay/ninja_tri_stay", 3, 0.4f},   \
+        {"ninja/ninja" #n "/ninja_tri_emit/ninja_tri_emit", 8, 0.1f},   \
+        {"ninja/ninja" #n "/ninja_bomb_stay/ninja_bomb_stay", 3, 0.4f}, \
+        {"ninja/ninja" #n "/ninja_bomb_emit/ninja_bomb_emit", 9, 0.1f}, \
+        {nullptr, 0, 0},                                                \
     }
 
 NINJA_TABLE(g_ninja0_ani, 0);
@@ -71,11 +71,15 @@ engine::RefPtr<GameApp>& instance() {
 
 const char* const kShowMessagesKey = "GameApp::showMessageBoxInUIThread";
 
-bool musicSwitchOn() { return engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_MUSIC", true); }
+bool musicSwitchOn() {
+    return engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_MUSIC", true);
+}
 
 }  // namespace
 
-GameApp* GameApp::sharedApp() { return instance().get(); }
+GameApp* GameApp::sharedApp() {
+    return instance().get();
+}
 
 void GameApp::nativeInit(int width, int height) {
     engine::Director* director = engine::Director::getInstance();
@@ -101,7 +105,9 @@ void GameApp::destroyForTests() {
     instance().reset();
 }
 
-GameApp::~GameApp() { engine::NotificationCenter::getInstance()->removeObserver(this, kMessageNotification); }
+GameApp::~GameApp() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, kMessageNotification);
+}
 
 bool GameApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -145,7 +151,8 @@ bool GameApp::applicationDidFinishLaunching() {
 
 engine::Scene* GameApp::createFirstScene() {
     const engine::LaunchOptions& options = engine::LaunchOptions::shared();
-    if (!options.hasLevel() || options.levelStage > 4 || options.levelIndex > 60) return CNLoadingScene::scene();
+    if (!options.hasLevel() || options.levelStage > 4 || options.levelIndex > 60)
+        return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.
     BKDataShare::shareData()->lifeReduce(1);
     return LevelLayer::createScene(options.levelStage - 1, options.levelIndex - 1);

@@ -7,7 +7,8 @@
 #include "CNPhysicsConstants.h"
 #include "engine/core/RefPtr.h"
 
-CNBarrier* CNBarrier::create(b2World& world, const engine::Vec2& position, int angle, int material, int variant) {
+CNBarrier* CNBarrier::create(b2World& world, const engine::Vec2& position, int angle, int material,
+                             int variant) {
     const CNBarrierTable::Row* row = CNBarrierTable::row(material, variant);
     if (!row) return nullptr;
     return engine::createAutoreleased<CNBarrier>([&](CNBarrier& barrier) {

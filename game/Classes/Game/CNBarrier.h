@@ -10,7 +10,8 @@ public:
     static constexpr int TAG = 4;
 
     // The piece must be in the barrier table; `angle` in degrees clockwise as drawn.
-    static CNBarrier* create(b2World& world, const engine::Vec2& position, int angle, int material, int variant);
+    static CNBarrier* create(b2World& world, const engine::Vec2& position, int angle, int material,
+                             int variant);
 
     // Follows its body; a breakable piece that was hit breaks and leaves the level.
     void update(float dt) override;

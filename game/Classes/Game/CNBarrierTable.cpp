@@ -11,8 +11,12 @@ constexpr Row kEmpty{CNBarrierTable::CIRCLE, 0, 0, false, false};
 constexpr Row box(float w, float h, bool breakable = false, bool crate = false) {
     return Row{CNBarrierTable::BOX, w, h, breakable, crate};
 }
-constexpr Row circle(float d) { return Row{CNBarrierTable::CIRCLE, d, d, false, false}; }
-constexpr Row triangle(float leg, bool breakable) { return Row{CNBarrierTable::TRIANGLE, leg, leg, breakable, false}; }
+constexpr Row circle(float d) {
+    return Row{CNBarrierTable::CIRCLE, d, d, false, false};
+}
+constexpr Row triangle(float leg, bool breakable) {
+    return Row{CNBarrierTable::TRIANGLE, leg, leg, breakable, false};
+}
 
 constexpr Row kRows[4][CNBarrierTable::kVariants] = {
     // glass
@@ -36,7 +40,9 @@ constexpr CNBarrierTable::MaterialInfo kMaterials[4] = {
 
 }  // namespace
 
-bool CNBarrierTable::isKnownMaterial(int material) { return material >= GLASS && material <= IRON; }
+bool CNBarrierTable::isKnownMaterial(int material) {
+    return material >= GLASS && material <= IRON;
+}
 
 bool CNBarrierTable::isKnown(int material, int variant) {
     return isKnownMaterial(material) && variant >= 0 && variant < kVariants;

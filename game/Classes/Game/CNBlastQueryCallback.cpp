@@ -11,7 +11,9 @@
 
 namespace {
 
-float randomSide() { return engine::Random::shared()->nextInt(0, 1) ? 1.0f : -1.0f; }
+float randomSide() {
+    return engine::Random::shared()->nextInt(0, 1) ? 1.0f : -1.0f;
+}
 
 b2Vec2 unitOrAsIs(b2Vec2 v) {
     v.Normalize();

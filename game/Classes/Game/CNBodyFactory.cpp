@@ -13,7 +13,9 @@ struct EnemyBox {
 };
 constexpr EnemyBox kEnemyBoxes[4] = {{16, 36, -10}, {16, 36, -10}, {24, 24, -6}, {18, 32, -8}};
 
-b2Vec2 pointsToMetres(float x, float y) { return b2Vec2(x / CN_PTM_RATIO, y / CN_PTM_RATIO); }
+b2Vec2 pointsToMetres(float x, float y) {
+    return b2Vec2(x / CN_PTM_RATIO, y / CN_PTM_RATIO);
+}
 
 }  // namespace
 
@@ -91,7 +93,9 @@ b2Body* CNBodyFactory::createBarrier(b2World& world, const b2Vec2& position, flo
     return body;
 }
 
-float CNBodyFactory::rotaryBoardLength(int size) { return size >= 0 && size < 4 ? kRotaryLength[size] : 0; }
+float CNBodyFactory::rotaryBoardLength(int size) {
+    return size >= 0 && size < 4 ? kRotaryLength[size] : 0;
+}
 
 CNShapeSpec CNBodyFactory::rotaryBoardOutline(int size) {
     if (size < 0 || size >= 4) return {};
@@ -156,7 +160,8 @@ b2Body* CNBodyFactory::createShield(b2World& world, const b2Vec2& position, int 
 CNShapeSpec CNBodyFactory::enemyOutline(int enemyType) {
     if (enemyType < 0 || enemyType >= 4) return {};
     const EnemyBox& b = kEnemyBoxes[enemyType];
-    return CNShapeSpec::box(b.width / 2 / CN_PTM_RATIO, b.height / 2 / CN_PTM_RATIO, pointsToMetres(0, b.offsetY));
+    return CNShapeSpec::box(b.width / 2 / CN_PTM_RATIO, b.height / 2 / CN_PTM_RATIO,
+                            pointsToMetres(0, b.offsetY));
 }
 
 b2Body* CNBodyFactory::createEnemy(b2World& world, const b2Vec2& position, int enemyType) {

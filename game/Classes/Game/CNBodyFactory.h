@@ -19,9 +19,11 @@ public:
 
     // Static body at the origin with four edges round the playfield (offsets in points).
     static b2Body* createWall(b2World& world, float offsetX, float offsetY);
-    static b2Body* createTerrain(b2World& world, const b2Vec2& position, float angle, const CNShapeSpec& outline);
+    static b2Body* createTerrain(b2World& world, const b2Vec2& position, float angle,
+                                 const CNShapeSpec& outline);
     // Null for a piece outside the barrier table.
-    static b2Body* createBarrier(b2World& world, const b2Vec2& position, float angle, int material, int variant);
+    static b2Body* createBarrier(b2World& world, const b2Vec2& position, float angle, int material,
+                                 int variant);
     // Size 0..3; direction 0 turns counter-clockwise, anything else clockwise. Null for another size.
     static b2Body* createRotaryBoard(b2World& world, const b2Vec2& position, int size, int direction);
     static b2Body* createCage(b2World& world, const b2Vec2& position);

@@ -39,7 +39,8 @@ engine::SpriteFrame* CNAddSpriteFrameToCache(const std::string& name) {
     engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(name);
     if (!texture) return nullptr;
     engine::SpriteFrame* frame = engine::SpriteFrame::create(
-        texture, engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+        texture,
+        engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
     if (!frame) return nullptr;
     frames->addSpriteFrame(frame, name);
     return frame;
@@ -108,21 +109,31 @@ float CNConvertDistanceFromInchToPoint(float inches) {
 
 std::string CNGetStayNameByWeaponKind(int kind) {
     switch (kind) {
-        case 0: return "ninja_one_stay";
+        case 0:
+            return "ninja_one_stay";
         case 1:
-        case 3: return "ninja_tri_stay";
-        case 2: return "ninja_bomb_stay";
-        default: CNReportAssert(CN_SOURCE_COMMON, "CNGetStayNameByWeaponKind", 391); return {};
+        case 3:
+            return "ninja_tri_stay";
+        case 2:
+            return "ninja_bomb_stay";
+        default:
+            CNReportAssert(CN_SOURCE_COMMON, "CNGetStayNameByWeaponKind", 391);
+            return {};
     }
 }
 
 std::string CNGetEmitNameByWeaponKind(int kind) {
     switch (kind) {
-        case 0: return "ninja_one_emit";
+        case 0:
+            return "ninja_one_emit";
         case 1:
-        case 3: return "ninja_tri_emit";
-        case 2: return "ninja_bomb_emit";
-        default: CNReportAssert(CN_SOURCE_COMMON, "CNGetEmitNameByWeaponKind", 416); return {};
+        case 3:
+            return "ninja_tri_emit";
+        case 2:
+            return "ninja_bomb_emit";
+        default:
+            CNReportAssert(CN_SOURCE_COMMON, "CNGetEmitNameByWeaponKind", 416);
+            return {};
     }
 }
 
@@ -144,4 +155,6 @@ void CNAddParticle(engine::Node* parent, const std::string& file, const engine::
     parent->addChild(particles, z);
 }
 
-void CNPlayEffect(const std::string& name) { engine::AudioEngine::getInstance()->playEffect(name); }
+void CNPlayEffect(const std::string& name) {
+    engine::AudioEngine::getInstance()->playEffect(name);
+}

@@ -72,8 +72,8 @@ void CNCompanion::update(float dt) {
     runAction(engine::Sequence::create(playOnce("effect/cage_open/cage_open", 1.8f),
                                        engine::CallFunc::create(this, &CNCompanion::playSmoke),
                                        engine::FadeOut::create(0.2f), engine::RemoveSelf::create(), nullptr));
-    if (engine::Sprite* burst = CNPlaceholder::createSprite("effect/tnt_explode/tnt_explode0000.png",
-                                                            engine::Size(8, 8))) {
+    if (engine::Sprite* burst =
+            CNPlaceholder::createSprite("effect/tnt_explode/tnt_explode0000.png", engine::Size(8, 8))) {
         burst->setPosition(getAnchorPointInPoints() + engine::Vec2(-14, 5));
         addChild(burst, 1);
         burst->runAction(engine::Sequence::create(playOnce("effect/tnt_explode/tnt_explode", 0.8f),
@@ -90,6 +90,7 @@ void CNCompanion::playSmoke() {
     if (!smoke) return;
     smoke->setPosition(getPosition());
     level->addChild(smoke, 1, LevelLayer::kSmokeTag);
-    smoke->runAction(engine::Sequence::create(playOnce("effect/smoke/smoke", 0.8f), engine::RemoveSelf::create(), nullptr));
+    smoke->runAction(engine::Sequence::create(playOnce("effect/smoke/smoke", 0.8f),
+                                              engine::RemoveSelf::create(), nullptr));
     CNPlayEffect("yanwudanbaozha2.wav");
 }

@@ -25,7 +25,9 @@ PhysicsSprite* elementOf(b2Fixture* fixture) {
     return sprite && sprite->getKind() >= 0 ? sprite : nullptr;
 }
 
-bool isWeapon(int kind) { return kind == CNKind::BOOMERANG || kind == CNKind::BOMB || kind == CNKind::STAB; }
+bool isWeapon(int kind) {
+    return kind == CNKind::BOOMERANG || kind == CNKind::BOMB || kind == CNKind::STAB;
+}
 
 b2Vec2 unitVelocity(const PhysicsSprite* sprite) {
     b2Vec2 v = sprite->getPhysicsBody() ? sprite->getPhysicsBody()->GetLinearVelocity() : b2Vec2(0, 0);
@@ -50,8 +52,9 @@ void bladeBegins(CNWeapon* weapon, PhysicsSprite* other, bool penetratingDart) {
     switch (other->getKind()) {
         case CNKind::BARRIER: {
             auto* barrier = static_cast<CNBarrier*>(other);
-            const bool breaks = penetratingDart ? barrier->isBreakable()
-                                                : barrier->getMaterial() == CNBarrierTable::GLASS && barrier->isBreakable();
+            const bool breaks =
+                penetratingDart ? barrier->isBreakable()
+                                : barrier->getMaterial() == CNBarrierTable::GLASS && barrier->isBreakable();
             if (breaks) {
                 barrier->setHit(true);
                 weapon->setSpark(true);
@@ -101,7 +104,8 @@ void bladeBegins(CNWeapon* weapon, PhysicsSprite* other, bool penetratingDart) {
 void bombBegins(CNWeapon* bomb, PhysicsSprite* other) {
     switch (other->getKind()) {
         case CNKind::BARRIER:
-            if (static_cast<CNBarrier*>(other)->getMaterial() == CNBarrierTable::GLASS) bomb->setStopNow(true);
+            if (static_cast<CNBarrier*>(other)->getMaterial() == CNBarrierTable::GLASS)
+                bomb->setStopNow(true);
             break;
         case CNKind::COMPANION:
             bomb->setStopNow(true);
@@ -180,7 +184,8 @@ void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b
         }
         // Iron-bound wooden blocks ring when struck.
         const int v = barrier->getVariant();
-        const bool rings = barrier->getMaterial() == CNBarrierTable::WOOD && (v == 4 || (v == 5 && ka != CNKind::BOMB));
+        const bool rings =
+            barrier->getMaterial() == CNBarrierTable::WOOD && (v == 4 || (v == 5 && ka != CNKind::BOMB));
         if (rings) engine::AudioEngine::getInstance()->playEffect("jizhongtiexiang.wav");
         return;
     }

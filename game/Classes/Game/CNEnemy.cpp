@@ -17,7 +17,8 @@
 #include "engine/io/AnimationCache.h"
 #include "supports/SHPlatform.h"
 
-bool CNEnemy::initEnemy(b2World& world, const engine::Vec2& position, int enemyType, int variant, bool mirrored) {
+bool CNEnemy::initEnemy(b2World& world, const engine::Vec2& position, int enemyType, int variant,
+                        bool mirrored) {
     setKind(CNKind::ENEMY);
     direction = mirrored ? MIRRORED : NOT_MIRRORED;
     enemyKind = enemyType + 1;
@@ -109,7 +110,8 @@ void CNEnemy::die() {
     runAction(engine::Sequence::create(animate, engine::FadeOut::create(0.4f),
                                        engine::CallFunc::create(this, &CNEnemy::removeSelf), nullptr));
     if (enemyKind >= 3) removeAllChildren();
-    if (auto* level = dynamic_cast<LevelLayer*>(getParent())) level->createNumberBubble(getPosition(), 3000, 0);
+    if (auto* level = dynamic_cast<LevelLayer*>(getParent()))
+        level->createNumberBubble(getPosition(), 3000, 0);
     if (enemyKind <= 2) {
         CNPlayEffect("direncanjiao" + std::to_string(engine::Random::shared()->nextInt(1, 3)) + ".mp3");
     } else {

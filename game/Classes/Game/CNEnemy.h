@@ -51,8 +51,8 @@ protected:
     // Patrol speed in metres per frame, signed by facing and mode.
     void setPatrol(MoveMode mode, float speed, bool negative);
     // The picture: the first frame of an animation (or a file) and the animation run forever.
-    void showAnimation(const std::string& firstImage, const std::string& animation, const engine::Vec2& anchor,
-                       const engine::Size& standInSize);
+    void showAnimation(const std::string& firstImage, const std::string& animation,
+                       const engine::Vec2& anchor, const engine::Size& standInSize);
 
     int direction = NOT_MIRRORED;
     int armour = 1;

@@ -5,5 +5,6 @@
 
 class CNEnemy1 : public CNEnemy {
 public:
-    static CNEnemy1* create(b2World& world, const engine::Vec2& position, int variant, bool mirrored, bool fast);
+    static CNEnemy1* create(b2World& world, const engine::Vec2& position, int variant, bool mirrored,
+                            bool fast);
 };

@@ -4,7 +4,8 @@
 #include "CNPlaceholder.h"
 #include "engine/core/RefPtr.h"
 
-CNEnemy3* CNEnemy3::create(b2World& world, const engine::Vec2& position, int variant, bool mirrored, bool fast) {
+CNEnemy3* CNEnemy3::create(b2World& world, const engine::Vec2& position, int variant, bool mirrored,
+                           bool fast) {
     return engine::createAutoreleased<CNEnemy3>([&](CNEnemy3& enemy) {
         return enemy.initGasEnemy(world, position, 2, variant, mirrored, fast, engine::Size(24, 24));
     });
@@ -16,7 +17,8 @@ bool CNEnemy3::initGasEnemy(b2World& world, const engine::Vec2& position, int en
     showAnimation("enemy3/ready/enemy3_ready0000.png", "enemy3/ready/enemy3_ready", engine::Vec2(0.5f, 0.72f),
                   standInSize);
     if (CNPlaceholder::hasPicture("enemy3/gas/enemy3_gas0000.png")) {
-        if (engine::Sprite* gas = CNPlaceholder::createSprite("enemy3/gas/enemy3_gas0000.png", engine::Size(8, 8))) {
+        if (engine::Sprite* gas =
+                CNPlaceholder::createSprite("enemy3/gas/enemy3_gas0000.png", engine::Size(8, 8))) {
             gas->setPosition(engine::Vec2(25, 25));
             if (engine::Action* loop = CNAnimateForever("enemy3/gas/enemy3_gas")) gas->runAction(loop);
             addChild(gas, -1);

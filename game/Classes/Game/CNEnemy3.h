@@ -5,7 +5,8 @@
 
 class CNEnemy3 : public CNEnemy {
 public:
-    static CNEnemy3* create(b2World& world, const engine::Vec2& position, int variant, bool mirrored, bool fast);
+    static CNEnemy3* create(b2World& world, const engine::Vec2& position, int variant, bool mirrored,
+                            bool fast);
 
 protected:
     // Shared with CNEnemy4, which only has another body box.

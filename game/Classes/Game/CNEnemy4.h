@@ -5,5 +5,6 @@
 
 class CNEnemy4 : public CNEnemy3 {
 public:
-    static CNEnemy4* create(b2World& world, const engine::Vec2& position, int variant, bool mirrored, bool fast);
+    static CNEnemy4* create(b2World& world, const engine::Vec2& position, int variant, bool mirrored,
+                            bool fast);
 };

@@ -35,9 +35,11 @@ void CNExplosive::update(float dt) {
     unscheduleUpdate();
     CNGameEvents::listener()->onExplosion("explosive");
     if (auto* level = dynamic_cast<LevelLayer*>(getParent())) level->blast(at, 40, 80);
-    engine::Animation* boom = engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
+    engine::Animation* boom =
+        engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
     engine::Animate* animate = boom ? engine::Animate::create(boom) : nullptr;
-    runAction(engine::Sequence::create(animate, engine::CallFunc::create(this, &CNExplosive::removeSelf), nullptr));
+    runAction(
+        engine::Sequence::create(animate, engine::CallFunc::create(this, &CNExplosive::removeSelf), nullptr));
     CNPlayEffect("zhayaotongbaozha.mp3");
 }
 

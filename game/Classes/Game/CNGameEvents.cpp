@@ -7,7 +7,15 @@ int lastWeaponId = 0;
 CNGameEvents::Listener silent;
 }  // namespace
 
-void CNGameEvents::setListener(Listener* l) { current = l; }
-CNGameEvents::Listener* CNGameEvents::listener() { return current ? current : &silent; }
-int CNGameEvents::nextWeaponId() { return ++lastWeaponId; }
-void CNGameEvents::resetWeaponIds() { lastWeaponId = 0; }
+void CNGameEvents::setListener(Listener* l) {
+    current = l;
+}
+CNGameEvents::Listener* CNGameEvents::listener() {
+    return current ? current : &silent;
+}
+int CNGameEvents::nextWeaponId() {
+    return ++lastWeaponId;
+}
+void CNGameEvents::resetWeaponIds() {
+    lastWeaponId = 0;
+}

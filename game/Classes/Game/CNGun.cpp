@@ -16,9 +16,12 @@
 
 float CNGun::swingTime(int variant) {
     switch (variant) {
-        case 0: return 4;
-        case 1: return 6;
-        default: return 1;
+        case 0:
+            return 4;
+        case 1:
+            return 6;
+        default:
+            return 1;
     }
 }
 

@@ -38,4 +38,3 @@ CNHelpLayer* CNHelpLayer::create(std::function<void(engine::Ref*)> onClose) {
         return true;
     });
 }
-

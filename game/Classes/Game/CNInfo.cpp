@@ -6,7 +6,9 @@
 #include "engine/io/UserDefault.h"
 
 namespace {
-engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+engine::UserDefault* store() {
+    return engine::UserDefault::getInstance();
+}
 }  // namespace
 
 std::string CNInfo::levelKey(int scene, int level, const char* suffix) {
@@ -35,7 +37,9 @@ void CNInfo::setStageIndex(int scene) {
     store()->flush();
 }
 
-int CNInfo::getStageIndex() { return store()->getIntegerForKey("currentStageIndex", 0); }
+int CNInfo::getStageIndex() {
+    return store()->getIntegerForKey("currentStageIndex", 0);
+}
 
 void CNInfo::setLevelIndexOfScene(int scene, int level) {
     checkScene(scene, "setLevelIndexOfScene", 262);

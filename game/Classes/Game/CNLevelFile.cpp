@@ -33,8 +33,9 @@ CNLevelFile::Entry CNLevelFile::readEntry(const engine::Value& value) {
     entry.code = CNLevelCode::parse(id);
     const SHPlatform* platform = SHPlatform::sharedPlatform();
     // Whole points, as the elements are laid out on the design screen.
-    entry.position = engine::Vec2(std::trunc(platform->getUIValue(static_cast<float>(text("px").asInt())) + CN_STD_SCREEN_POSX),
-                                  std::trunc(platform->getUIValue(static_cast<float>(text("py").asInt())) + CN_STD_SCREEN_POSY));
+    entry.position = engine::Vec2(
+        std::trunc(platform->getUIValue(static_cast<float>(text("px").asInt())) + CN_STD_SCREEN_POSX),
+        std::trunc(platform->getUIValue(static_cast<float>(text("py").asInt())) + CN_STD_SCREEN_POSY));
     entry.angle = text("angle").asInt();
     return entry;
 }

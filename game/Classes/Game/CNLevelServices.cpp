@@ -37,11 +37,19 @@ void CNLevelServices::setUploadHandler(std::function<void(int, int, int)> handle
     state().uploadHandler = std::move(handler);
 }
 
-void CNLevelServices::setExitConfirmHandler(std::function<void()> handler) { state().exitHandler = std::move(handler); }
+void CNLevelServices::setExitConfirmHandler(std::function<void()> handler) {
+    state().exitHandler = std::move(handler);
+}
 
-int CNLevelServices::uploadCount() { return state().uploads; }
-CNLevelServices::Upload CNLevelServices::lastUpload() { return state().last; }
-int CNLevelServices::exitConfirmCount() { return state().exitConfirms; }
+int CNLevelServices::uploadCount() {
+    return state().uploads;
+}
+CNLevelServices::Upload CNLevelServices::lastUpload() {
+    return state().last;
+}
+int CNLevelServices::exitConfirmCount() {
+    return state().exitConfirms;
+}
 
 void CNLevelServices::resetForTests() {
     State& s = state();

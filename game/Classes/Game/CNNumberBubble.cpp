@@ -12,7 +12,8 @@ CNNumberBubble* CNNumberBubble::create(int value) {
     return engine::createAutoreleased<CNNumberBubble>([&](CNNumberBubble& bubble) {
         if (!bubble.init()) return false;
         bubble.value = value;
-        for (char c : std::string("+0123456789")) bubble.mapTextWithImageName(std::string(1, c), pictureFor(c));
+        for (char c : std::string("+0123456789"))
+            bubble.mapTextWithImageName(std::string(1, c), pictureFor(c));
         bubble.setTextWithSpace("+" + std::to_string(value), 0, 0, 1);
         bubble.setCascadeOpacityEnabled(true);
         return true;

@@ -18,8 +18,8 @@ CNRotaryBoard* CNRotaryBoard::create(b2World& world, const engine::Vec2& positio
         board.direction = direction;
         board.setPosition(position);
         // Contacts take no part with the board itself: its body carries no sprite.
-        board.setPhysicsBody(CNBodyFactory::createRotaryBoard(world, CNConvertToPhysics(position), size, direction),
-                             false);
+        board.setPhysicsBody(
+            CNBodyFactory::createRotaryBoard(world, CNConvertToPhysics(position), size, direction), false);
         board.scheduleUpdate();
         return true;
     });

@@ -7,8 +7,8 @@
 class CNTerrain : public PhysicsSprite {
 public:
     // The piece must be in the terrain table; `angle` in degrees clockwise as drawn.
-    static CNTerrain* create(b2World& world, const std::string& image, const engine::Vec2& position, int angle,
-                             int shape, int variant);
+    static CNTerrain* create(b2World& world, const std::string& image, const engine::Vec2& position,
+                             int angle, int shape, int variant);
 
     int getShape() const { return shape; }
     int getVariant() const { return variant; }

@@ -10,9 +10,9 @@ constexpr int kCircleVariants = 2;
 constexpr float kCircleRadius[kCircleVariants] = {26, 38};
 
 constexpr int kRectangleVariants = 15;
-constexpr float kRectangleSize[kRectangleVariants][2] = {
-    {20, 20}, {60, 14}, {20, 20}, {20, 40}, {20, 20}, {40, 20}, {60, 20}, {80, 20},
-    {100, 20}, {16, 40}, {16, 60}, {16, 80}, {20, 20}, {76, 20}, {20, 20}};
+constexpr float kRectangleSize[kRectangleVariants][2] = {{20, 20}, {60, 14}, {20, 20}, {20, 40},  {20, 20},
+                                                         {40, 20}, {60, 20}, {80, 20}, {100, 20}, {16, 40},
+                                                         {16, 60}, {16, 80}, {20, 20}, {76, 20},  {20, 20}};
 
 constexpr int kTriangleVariants = 2;
 constexpr float kTriangleSize = 20;
@@ -35,19 +35,28 @@ const char* const kStagePrefixes[] = {"terrain/terrain", "terrain/terrain2", "te
 
 }  // namespace
 
-bool CNTerrainTable::isKnownShape(int shape) { return shape >= CIRCLE && shape <= SLOPE; }
+bool CNTerrainTable::isKnownShape(int shape) {
+    return shape >= CIRCLE && shape <= SLOPE;
+}
 
 int CNTerrainTable::variantCount(int shape) {
     switch (shape) {
-        case CIRCLE: return kCircleVariants;
-        case RECTANGLE: return kRectangleVariants;
-        case TRIANGLE: return kTriangleVariants;
-        case SLOPE: return kSlopeVariants;
-        default: return 0;
+        case CIRCLE:
+            return kCircleVariants;
+        case RECTANGLE:
+            return kRectangleVariants;
+        case TRIANGLE:
+            return kTriangleVariants;
+        case SLOPE:
+            return kSlopeVariants;
+        default:
+            return 0;
     }
 }
 
-bool CNTerrainTable::isKnown(int shape, int variant) { return variant >= 0 && variant < variantCount(shape); }
+bool CNTerrainTable::isKnown(int shape, int variant) {
+    return variant >= 0 && variant < variantCount(shape);
+}
 
 std::string CNTerrainTable::imagePrefix(int sceneIndex) {
     if (sceneIndex < 0 || sceneIndex > 3) return {};
@@ -64,10 +73,14 @@ std::string CNTerrainTable::imageName(const std::string& prefix, int shape, int 
 b2Vec2 CNTerrainTable::pictureSize(int shape, int variant) {
     if (!isKnown(shape, variant)) return b2Vec2(0, 0);
     switch (shape) {
-        case CIRCLE: return b2Vec2(2 * kCircleRadius[variant], 2 * kCircleRadius[variant]);
-        case RECTANGLE: return b2Vec2(kRectangleSize[variant][0], kRectangleSize[variant][1]);
-        case TRIANGLE: return b2Vec2(kTriangleSize, kTriangleSize);
-        default: return b2Vec2(kSlopePicture[variant][0], kSlopePicture[variant][1]);
+        case CIRCLE:
+            return b2Vec2(2 * kCircleRadius[variant], 2 * kCircleRadius[variant]);
+        case RECTANGLE:
+            return b2Vec2(kRectangleSize[variant][0], kRectangleSize[variant][1]);
+        case TRIANGLE:
+            return b2Vec2(kTriangleSize, kTriangleSize);
+        default:
+            return b2Vec2(kSlopePicture[variant][0], kSlopePicture[variant][1]);
     }
 }
 
@@ -96,11 +109,20 @@ CNShapeSpec CNTerrainTable::triangle(float sizePoints, int orientation) {
     const float s = sizePoints / 2 / CN_PTM_RATIO;
     b2Vec2 v[3];
     switch (orientation) {
-        case 1: v[0].Set(-s, -s), v[1].Set(s, -s), v[2].Set(-s, s); break;
-        case 2: v[0].Set(-s, -s), v[1].Set(s, -s), v[2].Set(s, s); break;
-        case 3: v[0].Set(-s, -s), v[1].Set(s, s), v[2].Set(-s, s); break;
-        case 4: v[0].Set(-s, s), v[1].Set(s, -s), v[2].Set(s, s); break;
-        default: return {};
+        case 1:
+            v[0].Set(-s, -s), v[1].Set(s, -s), v[2].Set(-s, s);
+            break;
+        case 2:
+            v[0].Set(-s, -s), v[1].Set(s, -s), v[2].Set(s, s);
+            break;
+        case 3:
+            v[0].Set(-s, -s), v[1].Set(s, s), v[2].Set(-s, s);
+            break;
+        case 4:
+            v[0].Set(-s, s), v[1].Set(s, -s), v[2].Set(s, s);
+            break;
+        default:
+            return {};
     }
     return CNShapeSpec::polygon(v, 3);
 }

@@ -14,14 +14,16 @@
 #include "engine/io/AnimationCache.h"
 #include "engine/scene/MotionStreak.h"
 
-void CNWeapon::initWeapon(LevelLayer* owner, b2Body* body, unsigned limit, int weaponFlags, float streakFade) {
+void CNWeapon::initWeapon(LevelLayer* owner, b2Body* body, unsigned limit, int weaponFlags,
+                          float streakFade) {
     level = owner;
     eventId = CNGameEvents::nextWeaponId();
     maxRebounds = limit;
     flags = weaponFlags;
     setPhysicsBody(body);
     if (body) setPosition(CNConvertToScene(body->GetPosition()));
-    streak = engine::MotionStreak::create(streakFade, 1, 8, engine::Color3B(255, 255, 255), "scene/streak.png");
+    streak =
+        engine::MotionStreak::create(streakFade, 1, 8, engine::Color3B(255, 255, 255), "scene/streak.png");
     if (streak && level) {
         streak->setPosition(getPosition());
         level->addChild(streak);
@@ -82,8 +84,10 @@ void CNWeapon::end(bool explode) {
     CNGameEvents::listener()->onExplosion(source);
     if (level) level->blast(getPosition(), 40, 80);
     CNPlayEffect("shouleibaozha.wav");
-    engine::Animation* boom = engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
+    engine::Animation* boom =
+        engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
     engine::Animate* animate = boom ? engine::Animate::create(boom) : nullptr;
     stopAllActions();
-    runAction(engine::Sequence::create(animate, engine::CallFunc::create(this, &CNWeapon::removeSelf), nullptr));
+    runAction(
+        engine::Sequence::create(animate, engine::CallFunc::create(this, &CNWeapon::removeSelf), nullptr));
 }

@@ -17,10 +17,15 @@ CNWeaponIcon* CNWeaponIcon::create(const std::string& image, int kind) {
 
 std::string CNWeaponIcon::imageForKind(int kind) {
     switch (kind) {
-        case 0: return "game/game_weapon_one.png";
-        case 1: return "game/game_weapon_tri.png";
-        case 2: return "game/game_weapon_bomb.png";
-        case 3: return "game/game_weapon_stab.png";
-        default: return {};
+        case 0:
+            return "game/game_weapon_one.png";
+        case 1:
+            return "game/game_weapon_tri.png";
+        case 2:
+            return "game/game_weapon_bomb.png";
+        case 3:
+            return "game/game_weapon_stab.png";
+        default:
+            return {};
     }
 }

@@ -65,9 +65,13 @@
 
 namespace {
 
-void playEffect(const char* name) { engine::AudioEngine::getInstance()->playEffect(name); }
+void playEffect(const char* name) {
+    engine::AudioEngine::getInstance()->playEffect(name);
+}
 
-engine::Size deviceSize() { return SHPlatform::sharedPlatform()->getDeviceSize(); }
+engine::Size deviceSize() {
+    return SHPlatform::sharedPlatform()->getDeviceSize();
+}
 
 }  // namespace
 
@@ -105,7 +109,8 @@ LevelLayer* LevelLayer::createLevel(int sceneIndex, int levelIndex) {
 }
 
 LevelLayer* LevelLayer::createLevelFromFile(int sceneIndex, int levelIndex, const std::string& file) {
-    engine::RefPtr<LevelLayer> layer = engine::RefPtr<LevelLayer>::adopt(new LevelLayer(sceneIndex, levelIndex));
+    engine::RefPtr<LevelLayer> layer =
+        engine::RefPtr<LevelLayer>::adopt(new LevelLayer(sceneIndex, levelIndex));
     layer->levelFile = file;
     if (!layer->init()) return nullptr;
     LevelLayer* raw = layer.detach();
@@ -122,11 +127,21 @@ bool LevelLayer::init() {
     CNInfo::setIsFirstPlay(sceneIndex, levelIndex, false);
     buildBackground();
     switch (sceneIndex) {
-        case 0: buildStars(); buildAirship(); break;
-        case 1: buildLights(); break;
-        case 2: buildTrain(); break;
-        case 3: buildStars(); break;
-        default: break;
+        case 0:
+            buildStars();
+            buildAirship();
+            break;
+        case 1:
+            buildLights();
+            break;
+        case 2:
+            buildTrain();
+            break;
+        case 3:
+            buildStars();
+            break;
+        default:
+            break;
     }
     buildFrame();
     buildHud();
@@ -135,7 +150,9 @@ bool LevelLayer::init() {
     return true;
 }
 
-void LevelLayer::onEnter() { Layer::onEnter(); }
+void LevelLayer::onEnter() {
+    Layer::onEnter();
+}
 
 void LevelLayer::addHelpOverlay() {
     engine::Node* scene = getParent();
@@ -154,7 +171,8 @@ void LevelLayer::closePopLayer(engine::Ref* sender) {
     if (!helpLayer) return;
     CNHelpLayer* help = helpLayer;
     helpLayer = nullptr;
-    help->runAction(engine::Sequence::create(engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create(), nullptr));
+    help->runAction(
+        engine::Sequence::create(engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create(), nullptr));
     if (engine::Sprite* image = help->getHelpImage()) image->runAction(engine::ScaleTo::create(0.3f, 0));
     playEffect("anniujihuo2.wav");
 }
@@ -164,7 +182,8 @@ void LevelLayer::closePopLayer(engine::Ref* sender) {
 int LevelLayer::countInFlight() const {
     int count = 0;
     for (int tag : {DARTS, BOMBS, STABS}) {
-        if (engine::Node* container = getChildByTag(tag)) count += static_cast<int>(container->getChildrenCount());
+        if (engine::Node* container = getChildByTag(tag))
+            count += static_cast<int>(container->getChildrenCount());
     }
     return count;
 }
@@ -197,7 +216,8 @@ void LevelLayer::update(float dt) {
             for (std::size_t j = 0; j < weaponQueue.size(); ++j) {
                 CNWeaponIcon* icon = weaponQueue[j].get();
                 engine::Vec2 at = icon->getPosition();
-                if (engine::Node* parent = icon->getParent()) at = convertToNodeSpace(parent->convertToWorldSpace(at));
+                if (engine::Node* parent = icon->getParent())
+                    at = convertToNodeSpace(parent->convertToWorldSpace(at));
                 createNumberBubble(at, kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
             }
         } else if (inFlight < 1 && weaponQueue.empty() && isAllBarrierStoped() && !isExploding()) {
@@ -286,17 +306,23 @@ void LevelLayer::createNumberBubble(const engine::Vec2& point, int value, float 
     addChild(bubble, 2, kBubbleTag);
     score += value;
     CNGameEvents::listener()->onBubble(value);
-    bubble->runAction(engine::Sequence::create(
-        engine::DelayTime::create(delay), engine::Show::create(),
-        engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, 16)), 2), engine::ScaleTo::create(0.2f, 0),
-        engine::RemoveSelf::create(), nullptr));
+    bubble->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create(),
+                                 engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, 16)), 2),
+                                 engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(), nullptr));
 }
 
-bool LevelLayer::isQuiet() const { return countInFlight() == 0 && !isExploding() && isAllBarrierStoped(); }
+bool LevelLayer::isQuiet() const {
+    return countInFlight() == 0 && !isExploding() && isAllBarrierStoped();
+}
 
-bool LevelLayer::hasNumberBubble() const { return getChildByTag(kBubbleTag) != nullptr; }
+bool LevelLayer::hasNumberBubble() const {
+    return getChildByTag(kBubbleTag) != nullptr;
+}
 
-bool LevelLayer::hasNinjaSmoke() const { return getChildByTag(kSmokeTag) != nullptr; }
+bool LevelLayer::hasNinjaSmoke() const {
+    return getChildByTag(kSmokeTag) != nullptr;
+}
 
 bool LevelLayer::isExploding() const {
     for (engine::Node* child : getChildren()) {
@@ -319,14 +345,18 @@ bool LevelLayer::isAllBarrierStoped() const {
 
 // --- Input ---
 
-void LevelLayer::keyBackClicked() { CNLevelServices::showExitConfirmDlg(); }
+void LevelLayer::keyBackClicked() {
+    CNLevelServices::showExitConfirmDlg();
+}
 
 void LevelLayer::menuPauseCallback(engine::Ref* sender) {
     (void)sender;
     playEffect("anniujihuo2.wav");
 }
 
-float LevelLayer::targetOffset() { return CNConvertDistanceFromInchToPoint(0.14f); }
+float LevelLayer::targetOffset() {
+    return CNConvertDistanceFromInchToPoint(0.14f);
+}
 
 void LevelLayer::aimAt(const engine::Vec2& p) {
     const engine::Vec2 at = role->getPosition();
@@ -398,11 +428,13 @@ void LevelLayer::emitWeapon() {
             break;
     }
     weaponQueue.erase(weaponQueue.begin());
-    icon->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0), engine::RemoveSelf::create(), nullptr));
+    icon->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.1f, 0), engine::RemoveSelf::create(), nullptr));
     if (weaponBar) weaponBar->runAction(engine::MoveBy::create(0.2f, engine::Vec2(-kSlotSpacing, 0)));
 }
 
-CNBoomerang* LevelLayer::createBoomerang(const engine::Vec2& position, const engine::Vec2& aim, unsigned maxRebounds) {
+CNBoomerang* LevelLayer::createBoomerang(const engine::Vec2& position, const engine::Vec2& aim,
+                                         unsigned maxRebounds) {
     engine::Node* darts = getChildByTag(DARTS);
     if (!darts) return nullptr;
     CNBoomerang* dart = CNBoomerang::create(this, position, aim, maxRebounds, role ? role->getFlags() : 1);
@@ -452,9 +484,13 @@ void LevelLayer::blast(const engine::Vec2& point, float force, float radius) {
 
 // --- Contacts ---
 
-void LevelLayer::BeginContact(b2Contact* contact) { CNContactRules::beginContact(contact); }
+void LevelLayer::BeginContact(b2Contact* contact) {
+    CNContactRules::beginContact(contact);
+}
 
-void LevelLayer::EndContact(b2Contact* contact) { CNContactRules::endContact(contact); }
+void LevelLayer::EndContact(b2Contact* contact) {
+    CNContactRules::endContact(contact);
+}
 
 void LevelLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
     (void)contact;
@@ -491,8 +527,9 @@ void LevelLayer::buildStars() {
         if (!star) continue;
         star->setPosition(place + engine::Vec2(CN_STD_SCREEN_POSX, CN_STD_SCREEN_POSY));
         const float wait = random->nextFloat(0, 2);
-        star->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(wait), engine::FadeOut::create(0.4f), engine::FadeIn::create(0.4f), nullptr)));
+        star->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(wait), engine::FadeOut::create(0.4f),
+                                     engine::FadeIn::create(0.4f), nullptr)));
         decoration->addChild(star);
     }
 }
@@ -501,7 +538,8 @@ void LevelLayer::buildAirship() {
     engine::Random* random = engine::Random::shared();
     airship = CNPlaceholder::createSprite("scene/feiting.png", engine::Size(40, 16));
     if (!airship) return;
-    airship->setPosition(engine::Vec2(10 + CN_STD_SCREEN_POSX + 80 + 160 * random->nextFloat01(), 235 + CN_STD_SCREEN_POSY));
+    airship->setPosition(
+        engine::Vec2(10 + CN_STD_SCREEN_POSX + 80 + 160 * random->nextFloat01(), 235 + CN_STD_SCREEN_POSY));
     decoration->addChild(airship);
     airshipMinX = static_cast<int>(90 + CN_STD_SCREEN_POSX);
     airshipMaxX = static_cast<int>(250 + CN_STD_SCREEN_POSX);
@@ -512,7 +550,8 @@ void LevelLayer::moveAirship() {
     if (!airship) return;
     const float x = airship->getPositionX() + static_cast<float>(airshipDirection) * 5 * kStep;
     airship->setPositionX(x);
-    if (x < static_cast<float>(airshipMinX) || x > static_cast<float>(airshipMaxX)) airshipDirection = -airshipDirection;
+    if (x < static_cast<float>(airshipMinX) || x > static_cast<float>(airshipMaxX))
+        airshipDirection = -airshipDirection;
 }
 
 void LevelLayer::buildLights() {
@@ -560,9 +599,9 @@ void LevelLayer::buildTrain() {
     const engine::Vec2 start(960, device.height / 2 + 56);
     train->setPosition(start);
     addChild(train, -4);
-    train->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(1.2f, engine::Vec2(-1440, 0)), engine::DelayTime::create(2),
-        engine::Place::create(start), nullptr)));
+    train->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveBy::create(1.2f, engine::Vec2(-1440, 0)),
+                                 engine::DelayTime::create(2), engine::Place::create(start), nullptr)));
 }
 
 void LevelLayer::buildFrame() {
@@ -601,14 +640,16 @@ void LevelLayer::buildHud() {
     const float c = hudBar->getContentSize().height / 2;
 
     for (int i = 0; i < kSlots; ++i) {
-        if (engine::Sprite* slot = CNPlaceholder::createSprite("game/weapon_slot.png", engine::Size(24, 24))) {
+        if (engine::Sprite* slot =
+                CNPlaceholder::createSprite("game/weapon_slot.png", engine::Size(24, 24))) {
             slot->setPosition(engine::Vec2(kSlotSpacing * static_cast<float>(i + 1), c));
             hudBar->addChild(slot);
         }
     }
 
     SHLanguages* texts = SHLanguages::curLanguages();
-    if (engine::Label* scoreTitle = engine::Label::create(texts->valueForString("SCORE"), "Helvetica-Bold", 12)) {
+    if (engine::Label* scoreTitle =
+            engine::Label::create(texts->valueForString("SCORE"), "Helvetica-Bold", 12)) {
         scoreTitle->setPosition(engine::Vec2(200, c));
         scoreTitle->setColor(engine::Color3B(56, 255, 155));
         hudBar->addChild(scoreTitle);
@@ -618,13 +659,15 @@ void LevelLayer::buildHud() {
             scoreTitle->addChild(scoreLabel);
         }
     }
-    if (engine::Label* stageTitle = engine::Label::create(texts->valueForString("STAGE"), "Helvetica-Bold", 12)) {
+    if (engine::Label* stageTitle =
+            engine::Label::create(texts->valueForString("STAGE"), "Helvetica-Bold", 12)) {
         stageTitle->setAnchorPoint(engine::Vec2(1, 0.5f));
         stageTitle->setPosition(engine::Vec2(336, c));
         stageTitle->setColor(engine::Color3B(250, 205, 37));
         hudBar->addChild(stageTitle);
         const engine::Size titleSize = stageTitle->getContentSize();
-        if (engine::Label* name = engine::Label::create(CNInfo::getLevelStr(sceneIndex, levelIndex), "Helvetica-Bold", 12)) {
+        if (engine::Label* name =
+                engine::Label::create(CNInfo::getLevelStr(sceneIndex, levelIndex), "Helvetica-Bold", 12)) {
             name->setAnchorPoint(engine::Vec2(0, 0.5f));
             name->setPosition(engine::Vec2(titleSize.width + 8, titleSize.height / 2));
             stageTitle->addChild(name);
@@ -633,7 +676,8 @@ void LevelLayer::buildHud() {
 
     engine::Sprite* normal = CNPlaceholder::createSprite("game/game_pause1.png", engine::Size(28, 28));
     engine::Sprite* pressed = CNPlaceholder::createSprite("game/game_pause2.png", engine::Size(28, 28));
-    engine::MenuItemSprite* pause = engine::MenuItemSprite::create(normal, pressed, this, &LevelLayer::menuPauseCallback);
+    engine::MenuItemSprite* pause =
+        engine::MenuItemSprite::create(normal, pressed, this, &LevelLayer::menuPauseCallback);
     if (engine::Menu* menu = pause ? engine::Menu::create(pause, nullptr) : nullptr) {
         menu->setPosition(engine::Vec2::ZERO);
         pause->setPosition(engine::Vec2(418, c - 2));
@@ -680,7 +724,8 @@ void LevelLayer::loadLevel() {
     store->setIntegerForKey(CNInfo::sceneKey(sceneIndex), levelIndex);
     store->flush();
 
-    const CNLevelFile file = CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);
+    const CNLevelFile file =
+        CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);
     if (file.isEmpty()) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 661);
     for (const CNLevelFile::Entry& entry : file.getEntries()) {
         if (!entry.hasCode) {
@@ -766,8 +811,8 @@ CNTerrain* LevelLayer::createTerrain(const engine::Vec2& position, int angle, in
         return nullptr;
     }
     if (!world) return nullptr;
-    CNTerrain* terrain =
-        CNTerrain::create(*world, CNTerrainTable::imageName(prefix, shape, variant), position, angle, shape, variant);
+    CNTerrain* terrain = CNTerrain::create(*world, CNTerrainTable::imageName(prefix, shape, variant),
+                                           position, angle, shape, variant);
     if (terrain) addChild(terrain, 0);
     return terrain;
 }
@@ -834,15 +879,26 @@ CNCompanion* LevelLayer::createCompanion(const engine::Vec2& position, int stren
     return companion;
 }
 
-CNEnemy* LevelLayer::createEnemy(const engine::Vec2& position, int type, int variant, bool mirrored, bool fast) {
+CNEnemy* LevelLayer::createEnemy(const engine::Vec2& position, int type, int variant, bool mirrored,
+                                 bool fast) {
     if (!world) return nullptr;
     CNEnemy* enemy = nullptr;
     switch (type) {
-        case 0: enemy = CNEnemy1::create(*world, position, variant, mirrored, fast); break;
-        case 1: enemy = CNEnemy2::create(*world, position, variant, mirrored); break;
-        case 2: enemy = CNEnemy3::create(*world, position, variant, mirrored, fast); break;
-        case 3: enemy = CNEnemy4::create(*world, position, variant, mirrored, fast); break;
-        default: CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createEnemy", 1694); return nullptr;
+        case 0:
+            enemy = CNEnemy1::create(*world, position, variant, mirrored, fast);
+            break;
+        case 1:
+            enemy = CNEnemy2::create(*world, position, variant, mirrored);
+            break;
+        case 2:
+            enemy = CNEnemy3::create(*world, position, variant, mirrored, fast);
+            break;
+        case 3:
+            enemy = CNEnemy4::create(*world, position, variant, mirrored, fast);
+            break;
+        default:
+            CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createEnemy", 1694);
+            return nullptr;
     }
     if (!enemy) return nullptr;
     if (type == 1 && variant >= 1) {

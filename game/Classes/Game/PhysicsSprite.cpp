@@ -4,7 +4,9 @@
 #include "CNPhysicsConstants.h"
 #include "CNPlaceholder.h"
 
-PhysicsSprite::PhysicsSprite() { setUserData(&kind); }
+PhysicsSprite::PhysicsSprite() {
+    setUserData(&kind);
+}
 
 void PhysicsSprite::setPhysicsBody(b2Body* newBody, bool asUserData) {
     body = newBody;

@@ -60,7 +60,8 @@ protected:
 
     // Level files come from tests/fixtures/levels/<name>/.
     static void useLevels(const std::string& name) {
-        engine::FileUtils::getInstance()->setResourceRoot(std::string(VEXMOOR_FIXTURES_DIR) + "/levels/" + name);
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(VEXMOOR_FIXTURES_DIR) + "/levels/" +
+                                                          name);
     }
 
     // Builds the level (stage, level) from the fixture folder and runs it in a scene.

@@ -17,14 +17,16 @@ namespace {
 using HelpersTest = GameplayTest;
 
 engine::Texture2D* solid(int w, int h) {
-    return engine::Texture2D::createWithPixels(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
+    return engine::Texture2D::createWithPixels(
+        w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255));
 }
 
 TEST_F(HelpersTest, AssertionsAreBoxesThatDoNotStopTheCaller) {
     CNReportAssert(CN_SOURCE_ELEMENT, "update", 512);
     ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
     EXPECT_EQ(engine::MessageBox::shown()[0].title, "Assert error");
-    EXPECT_EQ(engine::MessageBox::shown()[0].text, "jni/../../Classes/Game/CNElement function:update line:512");
+    EXPECT_EQ(engine::MessageBox::shown()[0].text,
+              "jni/../../Classes/Game/CNElement function:update line:512");
 }
 
 TEST_F(HelpersTest, WeaponKindAnimationNames) {
@@ -80,7 +82,8 @@ TEST_F(HelpersTest, AnimationTablesNameTheirFramesWithFourDigits) {
     std::vector<engine::SpriteFrame*> frames;
     for (int i = 0; i < 8; ++i) {
         engine::SpriteFrame* frame = engine::SpriteFrame::create(solid(2, 2), engine::Rect(0, 0, 2, 2));
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(frame, CNAnimationFrameName("effect/smoke/smoke", i));
+        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+            frame, CNAnimationFrameName("effect/smoke/smoke", i));
         frames.push_back(frame);
     }
     EXPECT_EQ(CNAnimationFrameName("effect/smoke/smoke", 7), "effect/smoke/smoke0007.png");

@@ -34,7 +34,8 @@ protected:
         message[GameApp::kMessageContent] = engine::Value(text);
         engine::RefPtr<MXMessageDictionary> object =
             engine::RefPtr<MXMessageDictionary>::adopt(new MXMessageDictionary(std::move(message)));
-        engine::NotificationCenter::getInstance()->postNotification(GameApp::kMessageNotification, object.get());
+        engine::NotificationCenter::getInstance()->postNotification(GameApp::kMessageNotification,
+                                                                    object.get());
     }
     static std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;

@@ -33,7 +33,8 @@ TEST_F(LevelElementsTest, ACageOfStrengthTwoNeedsThreeHits) {
     for (int hit = 1; hit <= 3; ++hit) {
         SCOPED_TRACE(hit);
         EXPECT_GT(cage->getHitPoints(), 0);
-        engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(300, 200), engine::Vec2(1, 0), 8));
+        engine::RefPtr<CNBoomerang> dart(
+            layer->createBoomerang(engine::Vec2(300, 200), engine::Vec2(1, 0), 8));
         for (int frame = 0; frame < 30 && dart->getPhysicsBody(); ++frame) driver.runFrame();
         EXPECT_EQ(dart->getPhysicsBody(), nullptr);  // stopped by the cage
         EXPECT_EQ(cage->getHitPoints(), 3 - hit);
@@ -77,7 +78,8 @@ TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
 
 TEST_F(LevelElementsTest, APatrolTurnsAtABackFlag) {
     LevelLayer* layer = arena();
-    CNEnemy* runner = layer->createEnemy(engine::Vec2(300, 100), 0, 0, true, false);  // facing left, runs left
+    CNEnemy* runner =
+        layer->createEnemy(engine::Vec2(300, 100), 0, 0, true, false);  // facing left, runs left
     ASSERT_NE(runner, nullptr);
     EXPECT_LT(runner->getSpeedX(), 0);
     layer->createBackFlag(engine::Vec2(280, 100));

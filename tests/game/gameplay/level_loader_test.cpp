@@ -101,11 +101,13 @@ TEST_F(LevelLoaderTest, MalformedEntriesAreReportedAndLoadingGoesOn) {
     LevelLayer* layer = startLevel("malformed");
     // In file order: short terrain, weapon kind 5, type 12, material 9, glass variant 8,
     // terrain shape 5 (name and shape), circle variant 9, enemy type 5, material 'x', no id, no role.
-    EXPECT_EQ(assertLines(), (std::vector<int>{705, 736, 798, 1341, 1423, 912, 933, 933, 1694, 1341, 798, 812}));
+    EXPECT_EQ(assertLines(),
+              (std::vector<int>{705, 736, 798, 1341, 1423, 912, 933, 933, 1694, 1341, 798, 812}));
     for (const auto& box : engine::MessageBox::shown()) {
         EXPECT_EQ(box.text.rfind("jni/../../Classes/Game/CNLevelLayer function:", 0), 0u) << box.text;
     }
-    EXPECT_EQ(engine::MessageBox::shown().front().text, "jni/../../Classes/Game/CNLevelLayer function:loadLevel line:705");
+    EXPECT_EQ(engine::MessageBox::shown().front().text,
+              "jni/../../Classes/Game/CNLevelLayer function:loadLevel line:705");
     // The short terrain code still built a piece (rectangle 0), the weapon of the unknown kind is
     // kept without a picture, and the last entry of the file was loaded.
     ASSERT_EQ(childrenOf<CNTerrain>(layer).size(), 1u);

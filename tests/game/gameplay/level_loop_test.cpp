@@ -23,7 +23,8 @@ int visibleBubbles(const LevelLayer* layer) {
 
 int bubbles(const LevelLayer* layer) {
     int count = 0;
-    for (engine::Node* child : layer->getChildren()) count += child->getTag() == LevelLayer::kBubbleTag ? 1 : 0;
+    for (engine::Node* child : layer->getChildren())
+        count += child->getTag() == LevelLayer::kBubbleTag ? 1 : 0;
     return count;
 }
 
@@ -185,7 +186,8 @@ TEST_F(LevelLoopTest, TheFirstLevelsHelpHoldsGravityUntilClosed) {
     EXPECT_EQ(layer->getHelpLayer(), nullptr);
     driver.runFrames(30);
     bool overlayLeft = false;
-    for (engine::Node* child : scene->getChildren()) overlayLeft |= dynamic_cast<CNHelpLayer*>(child) != nullptr;
+    for (engine::Node* child : scene->getChildren())
+        overlayLeft |= dynamic_cast<CNHelpLayer*>(child) != nullptr;
     EXPECT_FALSE(overlayLeft);
 
     // Other levels have no help.
@@ -206,10 +208,12 @@ TEST_F(LevelLoopTest, TheBackKeyAsksToExitAndTheLevelGoesOn) {
     EXPECT_EQ(CNLevelServices::exitConfirmCount(), 1);
     EXPECT_TRUE(layer->isRunning());
     const b2Vec2 before = firstChild<CNCompanion>(layer->getChildByTag(LevelLayer::COMPANIONS))
-                              ->getPhysicsBody()->GetPosition();
+                              ->getPhysicsBody()
+                              ->GetPosition();
     driver.runFrames(2);
     EXPECT_EQ(before, firstChild<CNCompanion>(layer->getChildByTag(LevelLayer::COMPANIONS))
-                          ->getPhysicsBody()->GetPosition());
+                          ->getPhysicsBody()
+                          ->GetPosition());
 }
 
 }  // namespace

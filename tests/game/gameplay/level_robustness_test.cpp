@@ -9,9 +9,11 @@ namespace {
 
 using LevelRobustnessTest = GameplayTest;
 
-std::string entry(const std::string& id, const std::string& px, const std::string& py, const std::string& angle) {
+std::string entry(const std::string& id, const std::string& px, const std::string& py,
+                  const std::string& angle) {
     return "<dict><key>id</key><string>" + id + "</string><key>px</key><string>" + px +
-           "</string><key>py</key><string>" + py + "</string><key>angle</key><string>" + angle + "</string></dict>";
+           "</string><key>py</key><string>" + py + "</string><key>angle</key><string>" + angle +
+           "</string></dict>";
 }
 
 TEST_F(LevelRobustnessTest, RandomCodesAndNumbersNeverBreakALevel) {
@@ -30,10 +32,12 @@ TEST_F(LevelRobustnessTest, RandomCodesAndNumbersNeverBreakALevel) {
             // Mostly the known types, so the factories themselves meet the odd digits.
             if (length >= 2) id = "0" + std::to_string(random.nextInt(0, 9));
             while (static_cast<int>(id.size()) < length)
-                id += alphabet[static_cast<std::size_t>(random.nextInt(0, static_cast<int>(alphabet.size()) - 1))];
+                id += alphabet[static_cast<std::size_t>(
+                    random.nextInt(0, static_cast<int>(alphabet.size()) - 1))];
             const int px = random.nextInt(0, 9), py = random.nextInt(0, 9), angle = random.nextInt(0, 9);
             file << entry(id, random.nextInt(0, 1) ? numbers[px] : std::to_string(random.nextInt(10, 470)),
-                          random.nextInt(0, 1) ? numbers[py] : std::to_string(random.nextInt(35, 310)), numbers[angle]);
+                          random.nextInt(0, 1) ? numbers[py] : std::to_string(random.nextInt(35, 310)),
+                          numbers[angle]);
         }
         file << "<string>not an entry</string></array></dict></plist>";
         const std::string folder = dataDir + "levels" + std::to_string(round);

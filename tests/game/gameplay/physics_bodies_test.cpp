@@ -122,7 +122,8 @@ TEST(CollisionFilters, AWeaponAgainstEveryCategory) {
         Meets expected;
     } cases[] = {
         {"wall", CNBodyFactory::createWall(world, 0, 0), Meets::COLLIDES},
-        {"terrain", CNBodyFactory::createTerrain(world, at, 0, CNTerrainTable::outline(1, 0, b2Vec2(0, 0))), Meets::COLLIDES},
+        {"terrain", CNBodyFactory::createTerrain(world, at, 0, CNTerrainTable::outline(1, 0, b2Vec2(0, 0))),
+         Meets::COLLIDES},
         {"gun", CNBodyFactory::createGun(world, at, 0), Meets::COLLIDES},
         {"glass", CNBodyFactory::createBarrier(world, at, 0, CNBarrierTable::GLASS, 0), Meets::SENSES},
         {"wood", CNBodyFactory::createBarrier(world, at, 0, CNBarrierTable::WOOD, 0), Meets::COLLIDES},
@@ -148,8 +149,8 @@ TEST(CollisionFilters, EnemiesCoversAndShieldsMeetOnlyWhatTheyShould) {
     b2World world(b2Vec2(0, -10));
     const b2Vec2 at(5, 5);
     b2Body* enemy = CNBodyFactory::createEnemy(world, at, 2);
-    const b2Fixture* enemySolid = enemy->GetFixtureList()->IsSensor() ? enemy->GetFixtureList()->GetNext()
-                                                                      : enemy->GetFixtureList();
+    const b2Fixture* enemySolid =
+        enemy->GetFixtureList()->IsSensor() ? enemy->GetFixtureList()->GetNext() : enemy->GetFixtureList();
     EXPECT_EQ(relation(enemySolid, CNBodyFactory::createCage(world, at)), Meets::IGNORES);
     EXPECT_EQ(relation(enemySolid, CNBodyFactory::createEnemy(world, at, 0)), Meets::SENSES);
     EXPECT_EQ(relation(enemySolid, CNBodyFactory::createRotaryBoard(world, at, 1, 0)), Meets::IGNORES);
@@ -178,8 +179,10 @@ TEST(Bodies, OptionsOfTheTable) {
     EXPECT_TRUE(small->IsBullet());
     EXPECT_FLOAT_EQ(small->GetAngularDamping(), 0.6f);
 
-    EXPECT_FLOAT_EQ(CNBodyFactory::createRotaryBoard(world, b2Vec2(1, 1), 3, 1)->GetAngularVelocity(), -b2_pi / 4);
-    EXPECT_FLOAT_EQ(CNBodyFactory::createRotaryBoard(world, b2Vec2(1, 1), 3, 0)->GetAngularVelocity(), b2_pi / 4);
+    EXPECT_FLOAT_EQ(CNBodyFactory::createRotaryBoard(world, b2Vec2(1, 1), 3, 1)->GetAngularVelocity(),
+                    -b2_pi / 4);
+    EXPECT_FLOAT_EQ(CNBodyFactory::createRotaryBoard(world, b2Vec2(1, 1), 3, 0)->GetAngularVelocity(),
+                    b2_pi / 4);
     EXPECT_EQ(CNBodyFactory::createRotaryBoard(world, b2Vec2(1, 1), 4, 0), nullptr);
 
     b2Body* enemy = CNBodyFactory::createEnemy(world, b2Vec2(1, 1), 0);

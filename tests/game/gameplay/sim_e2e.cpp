@@ -16,7 +16,8 @@ struct Output {
 };
 
 Output sim(const std::string& arguments) {
-    const std::string command = std::string(VEXMOOR_BINARY_DIR) + "/tools/sim/vexmoor-sim " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string(VEXMOOR_BINARY_DIR) + "/tools/sim/vexmoor-sim " + arguments + " 2>/dev/null";
     Output result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -44,7 +45,8 @@ TEST(SimRun, ExitCodes) {
     // A readable but malformed file runs and lists its assertions.
     const Output malformed = sim("run --level " + level("malformed") + " --max-frames 10");
     EXPECT_EQ(malformed.code, 0);
-    EXPECT_NE(malformed.out.find("\"asserts\":[\"jni/../../Classes/Game/CNLevelLayer function:loadLevel line:705\""),
+    EXPECT_NE(malformed.out.find(
+                  "\"asserts\":[\"jni/../../Classes/Game/CNLevelLayer function:loadLevel line:705\""),
               std::string::npos);
 }
 
@@ -71,7 +73,8 @@ TEST(SimRun, AThrowThatMissesLeavesTheLevelUnfinished) {
 }
 
 TEST(SimRun, TheSameArgumentsGiveTheSameBytes) {
-    const std::string args = "run --level " + level("arena") + " --seed 9 --throw 300,250 --throw-at 400:100,200";
+    const std::string args =
+        "run --level " + level("arena") + " --seed 9 --throw 300,250 --throw-at 400:100,200";
     const Output first = sim(args);
     const Output second = sim(args);
     ASSERT_EQ(first.code, 0);

@@ -76,7 +76,8 @@ TEST_F(WeaponsTest, ATripleDartFansOutIntoThreeDartsOfSixRebounds) {
         EXPECT_NEAR(dart->getPhysicsBody()->GetLinearVelocity().x, expectedX[i], 1e-4f);
     }
     // A dart of six along a clear line ends on its sixth rebound.
-    engine::RefPtr<CNBoomerang> single(layer->createBoomerang(engine::Vec2(240, 150), engine::Vec2(-1, 0), 6));
+    engine::RefPtr<CNBoomerang> single(
+        layer->createBoomerang(engine::Vec2(240, 150), engine::Vec2(-1, 0), 6));
     while (single->getPhysicsBody()) driver.runFrame();
     EXPECT_EQ(single->getRebounds(), 6u);
 }
@@ -226,7 +227,8 @@ TEST_F(WeaponsTest, AWeaponDueAfterTheLevelIsWonIsNotThrown) {
     driver.touchDown(engine::Vec2(300, 250));
     driver.touchUp(engine::Vec2(300, 250));
     driver.runFrames(2);
-    auto* companion = dynamic_cast<CNCompanion*>(layer->getChildByTag(LevelLayer::COMPANIONS)->getChildren()[0]);
+    auto* companion =
+        dynamic_cast<CNCompanion*>(layer->getChildByTag(LevelLayer::COMPANIONS)->getChildren()[0]);
     companion->setHitPoints(0);
     driver.runFrames(30);
     EXPECT_TRUE(layer->isWon());
