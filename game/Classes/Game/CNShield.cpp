@@ -40,8 +40,8 @@ void CNShield::update(float dt) {
                                            engine::CallFunc::create(this, &CNShield::removeSelf), nullptr));
     }
     if (hit && !lastHit) CNGameEvents::listener()->onShieldOff();
-    if (hit && !lastHit && enemy) {
-        // The bearer drops its guard.
+    // The bearer drops its guard, unless it is dying already (its death must run to the end).
+    if (hit && !lastHit && enemy && !enemy->isDead()) {
         enemy->stopAllActions();
         if (engine::Action* ready = CNAnimateForever("enemy2/ready/enemy2_ready")) enemy->runAction(ready);
     }

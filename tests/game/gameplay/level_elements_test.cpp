@@ -3,6 +3,7 @@
 // boards, and the protection of a covered shield bearer.
 #include <box2d/box2d.h>
 
+#include "CNBarrier.h"
 #include "CNBomb.h"
 #include "CNBoomerang.h"
 #include "CNCompanion.h"
@@ -127,6 +128,55 @@ TEST_F(LevelElementsTest, ACoveredShieldBearerIsSafeFromDartsUntilTheCoverBreaks
     EXPECT_EQ(other->getHitPoints(), 0);
     driver.runFrame();
     EXPECT_TRUE(other->isDead());
+}
+
+}  // namespace
+
+namespace {
+
+using ShieldBearerTest = LevelElementsTest;
+
+TEST_F(ShieldBearerTest, ADartOnTheShieldKnocksItOffAndProtectsTheBearer) {
+    LevelLayer* layer = arena();
+    CNEnemy* bearer = layer->createEnemy(engine::Vec2(400, 100), 1, 1, false, false);  // shield on the right
+    ASSERT_NE(bearer->getShield(), nullptr);
+    engine::RefPtr<CNShield> shield(bearer->getShield());
+    engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(440, 86), engine::Vec2(-1, 0), 8));
+    driver.runFrames(5);
+    EXPECT_TRUE(shield->isHit());
+    EXPECT_GT(bearer->getHitPoints(), 0);  // protected for the pass of the same dart
+}
+
+TEST_F(ShieldBearerTest, ADartOnTheBearerKillsItAndKnocksTheShieldOff) {
+    LevelLayer* layer = arena();
+    engine::RefPtr<CNEnemy> bearer(layer->createEnemy(engine::Vec2(400, 100), 1, 1, false, false));
+    engine::RefPtr<CNShield> shield(bearer->getShield());
+    engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(360, 100), engine::Vec2(1, 0), 8));
+    driver.runFrames(8);
+    EXPECT_TRUE(bearer->isDead());
+    EXPECT_TRUE(shield->isHit());
+    // The death runs to its end although the shield's hit came after it; the shield forgets it.
+    driver.runFrames(120);
+    EXPECT_EQ(bearer->getParent(), nullptr);
+    EXPECT_EQ(shield->getEnemy(), nullptr);
+}
+
+TEST_F(LevelElementsTest, ACrateStopsABombAndStoneAndIronNeverBreak) {
+    LevelLayer* layer = arena();
+    layer->createBarrier(engine::Vec2(300, 52), 0, 1, 2);
+    engine::RefPtr<CNBomb> bomb(layer->createBomb(engine::Vec2(250, 52), engine::Vec2(1, 0), CNBomb::THROWN));
+    driver.runFrames(10);
+    EXPECT_EQ(bomb->getPhysicsBody(), nullptr);
+
+    resetEngine();
+    layer = arena();
+    engine::RefPtr<CNBarrier> stone(layer->createBarrier(engine::Vec2(200, 75), 0, 2, 0));
+    engine::RefPtr<CNBarrier> iron(layer->createBarrier(engine::Vec2(240, 48), 0, 3, 5));
+    layer->blast(engine::Vec2(220, 60), 40, 80);
+    driver.runFrames(5);
+    EXPECT_NE(stone->getParent(), nullptr);
+    EXPECT_NE(iron->getParent(), nullptr);
+    EXPECT_FALSE(stone->isHit());
 }
 
 }  // namespace

@@ -83,3 +83,25 @@ TEST(SimRun, TheSameArgumentsGiveTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimRun, LevelsAreWonAndLostWithTheirScores) {
+    // One dart kills the shield bearer (3000) and frees the cage (2000); one dart is left (1000).
+    const Output won = sim("run --level " + level("hunt") + " --dpi 0 --throw 400,80");
+    ASSERT_EQ(won.code, 0);
+    EXPECT_EQ(won.out.rfind("{\"result\":\"won\",\"score\":6000,\"stars\":3,", 0), 0u) << won.out;
+    const std::size_t kill = won.out.find("\"type\":\"enemy_kill\",\"kind\":2");
+    const std::size_t freed = won.out.find("\"type\":\"companion_free\"");
+    ASSERT_NE(kill, std::string::npos);
+    ASSERT_NE(freed, std::string::npos);
+    EXPECT_LT(kill, freed);
+
+    // No weapon at all: lost on the first frame.
+    const Output lost = sim("run --level " + level("loss"));
+    ASSERT_EQ(lost.code, 0);
+    EXPECT_EQ(lost.out.rfind("{\"result\":\"lost\",\"score\":0,\"stars\":0,\"frames\":1,", 0), 0u)
+        << lost.out;
+}
+
+}  // namespace
