@@ -1,0 +1,8 @@
+#include "CNLoseLayer.h"
+
+#include "engine/core/RefPtr.h"
+
+CNLoseLayer* CNLoseLayer::create(int score, int stars, int sceneIndex, int levelIndex) {
+    return engine::createAutoreleased<CNLoseLayer>(
+        [&](CNLoseLayer& layer) { return layer.initFinish(score, stars, sceneIndex, levelIndex, false); });
+}

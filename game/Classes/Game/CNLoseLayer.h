@@ -1,0 +1,9 @@
+// The result of a lost level.
+#pragma once
+
+#include "CNFinishLayer.h"
+
+class CNLoseLayer : public CNFinishLayer {
+public:
+    static CNLoseLayer* create(int score, int stars, int sceneIndex, int levelIndex);
+};

@@ -1,0 +1,8 @@
+#include "CNWinLayer.h"
+
+#include "engine/core/RefPtr.h"
+
+CNWinLayer* CNWinLayer::create(int score, int stars, int sceneIndex, int levelIndex) {
+    return engine::createAutoreleased<CNWinLayer>(
+        [&](CNWinLayer& layer) { return layer.initFinish(score, stars, sceneIndex, levelIndex, true); });
+}

@@ -1,0 +1,9 @@
+// The result of a won level.
+#pragma once
+
+#include "CNFinishLayer.h"
+
+class CNWinLayer : public CNFinishLayer {
+public:
+    static CNWinLayer* create(int score, int stars, int sceneIndex, int levelIndex);
+};
