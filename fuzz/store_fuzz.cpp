@@ -20,17 +20,36 @@ void readEveryType(SHSupports::SHUserDefault& store, const std::string& key) {
     (void)store.getBoolForKey(key, true);
 }
 
+// Strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF): the texts a JSON
+// writer carries unchanged.
 bool isUtf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80         ? 1
-                                   : (c >> 5) == 6  ? 2
-                                   : (c >> 4) == 14 ? 3
-                                   : (c >> 3) == 30 ? 4
-                                                    : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+        std::size_t length = 0;
+        unsigned long code = 0;
+        if (c < 0x80) {
+            length = 1;
+            code = c;
+        } else if ((c >> 5) == 6) {
+            length = 2;
+            code = c & 0x1f;
+        } else if ((c >> 4) == 14) {
+            length = 3;
+            code = c & 0x0f;
+        } else if ((c >> 3) == 30) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 2) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        static const unsigned long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
         i += length;
     }
     return true;

@@ -208,7 +208,10 @@ void ParticleSystem::update(float dt) {
         float rate = 1.0f / emissionRate_;
         // One frame's worth at most, so a long pause does not burst out everything at once.
         emitCounter_ = std::min(emitCounter_ + dt, std::max(rate, dt) + rate);
-        while (particles_.size() < totalParticles_ && emitCounter_ >= rate) {
+        // Births that die at once add nothing, and a tiny rate may not even lower the counter:
+        // no more tries than the emitter has room for, or such a file would spin here for ever.
+        unsigned tries = 0;
+        while (particles_.size() < totalParticles_ && emitCounter_ >= rate && tries++ < totalParticles_) {
             addParticle();
             emitCounter_ -= rate;
         }

@@ -58,4 +58,19 @@ TEST(FuzzFindings, ParticleNumbersBeyondTheirTypesAreKeptInRange) {
     engine::AutoreleasePool::getInstance()->clear();
 }
 
+TEST(FuzzFindings, AnEmitterWhoseParticlesDieAtBirthStillReturns) {
+    // A vast rate and no lifespan: every birth fails and the counter hardly moves.
+    engine::Director::getInstance()->reset();
+    const engine::ValueMap file = engine::PlistReader::dictionaryFromString(
+        "<plist><dict>"
+        "<key>maxParticles</key><integer>40</integer>"
+        "<key>emissionRate</key><real>5555555555555555549</real>"
+        "</dict></plist>");
+    engine::ParticleSystem* emitter = engine::ParticleSystem::createWithDictionary(file, "");
+    ASSERT_NE(emitter, nullptr);
+    for (int frame = 0; frame < 3; ++frame) emitter->update(1.0f / 60);
+    EXPECT_EQ(emitter->getParticleCount(), 0u);
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
 }  // namespace
