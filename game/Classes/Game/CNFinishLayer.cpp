@@ -89,7 +89,9 @@ bool CNFinishLayer::initFinish(int score, int stars, int sceneIndex, int levelIn
         }
     }
     for (int i = 0; i < stars_; ++i) {
-        appearingSprite("finish/finish_star.png", mid + engine::Vec2(slots[i], 44), 0.4f * static_cast<float>(i) + 0.4f);
+        engine::Sprite* star =
+            appearingSprite("finish/finish_star.png", mid + engine::Vec2(slots[i], 44), 0.4f * static_cast<float>(i) + 0.4f);
+        if (star) starSprites_.push_back(star);
     }
 
     text(languages->valueForString("YOUR SCORE"), 12, mid + engine::Vec2(0, 3), panel_);

@@ -2,6 +2,8 @@
 // high score and the ways on (stage selection, lobby, replay, next level).
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
@@ -31,6 +33,7 @@ public:
     engine::Menu* getMenu() const { return menu_; }
     // The best-score badge (win only, when this play raised the best), or null.
     engine::Sprite* getBestBadge() const { return bestBadge_; }
+    const std::vector<engine::Sprite*>& getStarSprites() const { return starSprites_; }
 
 protected:
     bool initFinish(int score, int stars, int sceneIndex, int levelIndex, bool won);
@@ -50,6 +53,7 @@ private:
     engine::Label* scoreLabel_ = nullptr;
     engine::Menu* menu_ = nullptr;
     engine::Sprite* bestBadge_ = nullptr;
+    std::vector<engine::Sprite*> starSprites_;
     int highScore_ = 0;
     int score_ = 0;
     int shownScore_ = 0;
