@@ -169,6 +169,7 @@ bool SHHttpRequest::readLocalFile() {
 }
 
 void SHHttpRequest::startWorker() {
+    SHHttpTransfer::globalInit();
     unsigned id;
     {
         std::lock_guard<std::mutex> lock(mutex);

@@ -35,14 +35,22 @@ int progressCallback(void* data, curl_off_t dlTotal, curl_off_t dlNow, curl_off_
 
 }  // namespace
 
+namespace {
+bool globalReady = false;
+}  // namespace
+
+bool SHHttpTransfer::globalInit() {
+    std::lock_guard<std::mutex> lock(m_mutexSync);
+    if (!globalReady) globalReady = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+    return globalReady;
+}
+
 int SHHttpTransfer::perform(const Options& options, const WriteFunction& write,
                             const ProgressFunction& progress) {
+    if (!globalInit()) return CURLE_FAILED_INIT;
     EasyHandle handle;
     {
         std::lock_guard<std::mutex> lock(m_mutexSync);
-        static bool globalReady = false;
-        if (!globalReady) globalReady = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
-        if (!globalReady) return CURLE_FAILED_INIT;
         handle.reset(curl_easy_init());
     }
     if (!handle) return CURLE_FAILED_INIT;

@@ -26,6 +26,9 @@ public:
 
     // libcurl's result code (0 = the transfer completed, whatever the HTTP status).
     static int perform(const Options& options, const WriteFunction& write, const ProgressFunction& progress);
+    // libcurl's global set-up, once per process. Requests call it on the main thread before their
+    // first worker starts, so no worker ever runs it while the process is shutting down.
+    static bool globalInit();
 
 private:
     // Serialises libcurl's global set-up and handle creation across workers.
