@@ -1,7 +1,6 @@
 #include "dialogs/CNFacebookConnect.h"
 
 #include "engine/io/UserDefault.h"
-#include "engine/runtime/Director.h"
 #include "platform/MXFacebook.h"
 
 CNFacebookConnect::~CNFacebookConnect() {
@@ -22,14 +21,8 @@ std::string CNFacebookConnect::friendIds(const std::vector<MXFBFriend>& friends)
     return ids + "]";
 }
 
-void CNFacebookConnect::onMainLoop(std::function<void(CNFacebookConnect*)> work) {
-    // The platform's thread may outlive the screen: the chain keeps itself until its step ran.
-    engine::RefPtr<CNFacebookConnect> self(this);
-    engine::Director::getInstance()->runOnMainThread([self, work] { work(self.get()); });
-}
-
 void CNFacebookConnect::failOnMainLoop() {
-    onMainLoop([](CNFacebookConnect* connect) {
+    relay_.post([](CNFacebookConnect* connect) {
         if (connect->listener_) connect->listener_->facebookConnectDidFail();
     });
 }
@@ -37,7 +30,7 @@ void CNFacebookConnect::failOnMainLoop() {
 void CNFacebookConnect::fbLoginDidFinish(const std::string& uid, const std::string& name,
                                          const std::string& pictureUrl, const std::string&,
                                          const std::string& accessToken, double expirationDate) {
-    onMainLoop([=](CNFacebookConnect* connect) {
+    relay_.post([=](CNFacebookConnect* connect) {
         connect->bindRequest_.facebookuid = uid;
         connect->bindRequest_.nickname = name;
         connect->bindRequest_.accesstoken = accessToken;
@@ -52,7 +45,7 @@ void CNFacebookConnect::fbLoginDidFinish(const std::string& uid, const std::stri
 
 void CNFacebookConnect::fbGetFriendsDidFinish(const std::vector<MXFBFriend>& friends) {
     std::string ids = friendIds(friends);
-    onMainLoop([ids](CNFacebookConnect* connect) {
+    relay_.post([ids](CNFacebookConnect* connect) {
         connect->bindRequest_.fillData();
         connect->bindRequest_.fbuids = ids;
         if (!connect->upload_) {

@@ -13,6 +13,7 @@
 #include "net/BKInterfaceUpload.h"
 #include "net/BKInterfaceUploadDelegate.h"
 #include "platform/MXFacebookDelegate.h"
+#include "ui/SHMainLoopRelay.h"
 
 class CNFacebookConnectListener {
 public:
@@ -47,9 +48,9 @@ public:
 
 private:
     void failOnMainLoop();
-    void onMainLoop(std::function<void(CNFacebookConnect*)> work);
 
     CNFacebookConnectListener* listener_ = nullptr;
     BKDataSendBindFacebook bindRequest_;
     engine::RefPtr<BKInterfaceUpload> upload_;
+    SHMainLoopRelay<CNFacebookConnect> relay_{this};
 };

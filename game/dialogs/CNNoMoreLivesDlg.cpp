@@ -126,11 +126,6 @@ void CNNoMoreLivesDlg::countdown(float) {
     applyLivesForm();
 }
 
-void CNNoMoreLivesDlg::onMainLoop(std::function<void(CNNoMoreLivesDlg*)> work) {
-    engine::RefPtr<CNNoMoreLivesDlg> self(this);
-    engine::Director::getInstance()->runOnMainThread([self, work] { work(self.get()); });
-}
-
 void CNNoMoreLivesDlg::OnConnect(engine::Ref*) {
     click();
     if (wechatMode_) {
@@ -166,7 +161,7 @@ void CNNoMoreLivesDlg::facebookConnectDidFail() {
 }
 
 void CNNoMoreLivesDlg::fbSendRequstDidFinish(const std::string& recipients) {
-    onMainLoop([recipients](CNNoMoreLivesDlg* dialog) {
+    relay_.post([recipients](CNNoMoreLivesDlg* dialog) {
         dialog->recipients_ = recipients;
         if (recipients == "[]") return;
         BRUtility::showActivity(true, text("Please wait a moment..."), true);
@@ -179,7 +174,7 @@ void CNNoMoreLivesDlg::fbSendRequstDidFinish(const std::string& recipients) {
 }
 
 void CNNoMoreLivesDlg::fbSendRequstDidFailed(const std::string&) {
-    onMainLoop([](CNNoMoreLivesDlg* dialog) { dialog->showError("Send request failed, please retry."); });
+    relay_.post([](CNNoMoreLivesDlg* dialog) { dialog->showError("Send request failed, please retry."); });
 }
 
 void CNNoMoreLivesDlg::askLifeDidFinish(const BKDataRcv& result, BKNetInterface*) {
@@ -199,7 +194,7 @@ void CNNoMoreLivesDlg::askLifeDidFinish(const BKDataRcv& result, BKNetInterface*
 
 void CNNoMoreLivesDlg::shareAppLinkDidFinished(MXWXErrCode code, const std::string& message) {
     if (code == MXWXErrCodeUserCancel) return;
-    onMainLoop([code, message](CNNoMoreLivesDlg* dialog) {
+    relay_.post([code, message](CNNoMoreLivesDlg* dialog) {
         dialog->shareResult_ = code;
         if (code != MXWXSuccess) dialog->shareMessage_ = message.empty() ? text("Send request failed, please retry.") : message;
         dialog->scheduleOnce(

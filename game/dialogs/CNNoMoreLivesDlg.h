@@ -16,6 +16,7 @@
 #include "platform/MXFacebookDelegate.h"
 #include "platform/MXWeixinDelegate.h"
 #include "ui/SHDialogBase.h"
+#include "ui/SHMainLoopRelay.h"
 
 class CNNoMoreLivesDlg : public SHUI::SHDialogBase,
                          public MXFacebookDelegate,
@@ -51,7 +52,6 @@ private:
     void applyLivesForm();
     void openRequestDialog();
     void showError(const char* text);
-    void onMainLoop(std::function<void(CNNoMoreLivesDlg*)> work);
 
     bool wechatMode_ = false;
     engine::Sprite* background_ = nullptr;
@@ -66,4 +66,5 @@ private:
     std::string recipients_;
     SHUI::SHDialogBase* sentDialog_ = nullptr;
     SHUI::SHDialogBase* errorDialog_ = nullptr;
+    SHMainLoopRelay<CNNoMoreLivesDlg> relay_{this};
 };

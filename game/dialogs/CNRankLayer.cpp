@@ -300,18 +300,15 @@ void CNRankLayer::facebookConnectDidFail() {
 }
 
 void CNRankLayer::fbSendRequstDidFinish(const std::string&) {
-    engine::RefPtr<CNRankLayer> self(this);
-    engine::Director::getInstance()->runOnMainThread([self] {
-        CNDlgLayer* sent = CNDlgLayer::create(text("Tips"), text("Request has been sent"), CNDlgButtonOK, self.get(), true);
-        self->sentDialog_ = sent;
+    relay_.post([](CNRankLayer* layer) {
+        CNDlgLayer* sent = CNDlgLayer::create(text("Tips"), text("Request has been sent"), CNDlgButtonOK, layer, true);
+        layer->sentDialog_ = sent;
         SHUI::SHDialogQueue::shareQueue()->insertDialog(sent, 0);
     });
 }
 
 void CNRankLayer::fbSendRequstDidFailed(const std::string&) {
-    engine::RefPtr<CNRankLayer> self(this);
-    engine::Director::getInstance()->runOnMainThread(
-        [self] { self->showError("Send request failed, please retry."); });
+    relay_.post([](CNRankLayer* layer) { layer->showError("Send request failed, please retry."); });
 }
 
 void CNRankLayer::showError(const char* key) {

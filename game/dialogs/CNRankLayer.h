@@ -14,6 +14,7 @@
 #include "net/BKInterfaceRank.h"
 #include "net/BKInterfaceRankDelegate.h"
 #include "platform/MXFacebookDelegate.h"
+#include "ui/SHMainLoopRelay.h"
 
 // The ranking picture of a character, "ranking/1.png" for an unknown one.
 std::string GetPicture(uint32_t characterID);
@@ -78,4 +79,5 @@ private:
     unsigned pagesLoaded_ = 0;
     SHUI::SHDialogBase* sentDialog_ = nullptr;
     SHUI::SHDialogBase* errorDialog_ = nullptr;
+    SHMainLoopRelay<CNRankLayer> relay_{this};
 };
