@@ -9,6 +9,7 @@
 #include "CNSelectStageLayer.h"
 #include "CNSettingDlg.h"
 #include "CNShopScene.h"
+#include "dialogs/CNALivesDlg.h"
 #include "dialogs/CNDlgLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/RefPtr.h"
@@ -282,9 +283,10 @@ void CNLobbyScene::clickSetting(engine::Ref*) {
 
 void CNLobbyScene::clickFaceBook(engine::Ref*) {
     click();
-    // Once connected the button only opens the lives exchange, which comes with the lives
-    // dialogs; until then a connected button does nothing.
-    if (friendsBound()) return;
+    if (friendsBound()) {
+        SHUI::SHDialogQueue::shareQueue()->insertDialog(CNALivesDlg::create(), 0);
+        return;
+    }
     startFacebookLogin();
 }
 
