@@ -26,7 +26,9 @@
 #include "CNLevelFile.h"
 #include "CNLevelServices.h"
 #include "CNLevelStarInfoTable.h"
+#include "CNLoseLayer.h"
 #include "CNNumberBubble.h"
+#include "CNPauseLayer.h"
 #include "CNPhysicsConstants.h"
 #include "CNPlaceholder.h"
 #include "CNRole.h"
@@ -35,6 +37,7 @@
 #include "CNTerrain.h"
 #include "CNTerrainTable.h"
 #include "CNWall.h"
+#include "CNWinLayer.h"
 #include "CNGun.h"
 #include "CNWeaponIcon.h"
 #include "DataObjects/BKDataGame.h"
@@ -98,7 +101,7 @@ engine::Scene* LevelLayer::createScene(int sceneIndex, int levelIndex) {
     engine::Scene* scene = engine::Scene::create();
     LevelLayer* layer = createLevel(sceneIndex, levelIndex);
     if (!scene || !layer) return scene;
-    scene->setName("LevelLayer");
+    scene->setName("LevelScene");
     scene->addChild(layer, 0, kLayerTag);
     if (sceneIndex == 0 && levelIndex == 0) layer->addHelpOverlay();
     return scene;
@@ -284,6 +287,8 @@ void LevelLayer::showWinResult() {
     if (store->getIntegerForKey(starKey, 0) < stars) store->setIntegerForKey(starKey, stars);
     store->flush();
     suspend();
+    if (engine::Node* scene = getParent())
+        scene->addChild(CNWinLayer::create(score, stars, sceneIndex, levelIndex), 1, kWinLayerTag);
     playEffect("bg_win1.mp3");
     // The life spent on starting the level comes back.
     BKDataShare::shareData()->lifeIncrease(1);
@@ -293,6 +298,8 @@ void LevelLayer::showLoseResult() {
     storeHighScore();
     engine::UserDefault::getInstance()->flush();
     suspend();
+    if (engine::Node* scene = getParent())
+        scene->addChild(CNLoseLayer::create(score, 0, sceneIndex, levelIndex), 1, kLoseLayerTag);
     playEffect("bg_lose.mp3");
 }
 
@@ -351,6 +358,14 @@ void LevelLayer::keyBackClicked() {
 
 void LevelLayer::menuPauseCallback(engine::Ref* sender) {
     (void)sender;
+    engine::Node* scene = getParent();
+    CNPauseLayer* pause = scene ? CNPauseLayer::create() : nullptr;
+    if (pause) {
+        suspend();
+        pause->sceneIndex = sceneIndex;
+        pause->levelIndex = levelIndex;
+        scene->addChild(pause, 1, kPauseLayerTag);
+    }
     playEffect("anniujihuo2.wav");
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "CNBarrier.h"
+#include "CNBoomerang.h"
+#include "CNPauseLayer.h"
 #include "CNCompanion.h"
 #include "CNExplosive.h"
 #include "CNHelpLayer.h"
@@ -214,6 +216,45 @@ TEST_F(LevelLoopTest, TheBackKeyAsksToExitAndTheLevelGoesOn) {
     EXPECT_EQ(before, firstChild<CNCompanion>(layer->getChildByTag(LevelLayer::COMPANIONS))
                           ->getPhysicsBody()
                           ->GetPosition());
+}
+
+}  // namespace
+
+namespace {
+
+using LevelPauseTest = GameplayTest;
+
+TEST_F(LevelPauseTest, PausingFreezesAFlyingDartAndResumingContinuesIt) {
+    LevelLayer* layer = startLevel("arena");
+    driver.runFrame();
+    engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(240, 200), engine::Vec2(1, 0), 8));
+    driver.runFrames(3);
+    layer->menuPauseCallback(nullptr);
+    auto* pause = dynamic_cast<CNPauseLayer*>(layer->getParent()->getChildByTag(LevelLayer::kPauseLayerTag));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->sceneIndex, 0);
+    const b2Vec2 frozen = dart->getPhysicsBody()->GetPosition();
+    driver.runFrames(10);
+    EXPECT_EQ(dart->getPhysicsBody()->GetPosition(), frozen);
+    pause->buttonResumeCallback(nullptr);
+    pause->buttonResumeCallback(nullptr);  // a second press does nothing more
+    driver.runFrames(2);
+    EXPECT_GT(dart->getPhysicsBody()->GetPosition().x, frozen.x);
+    EXPECT_NEAR(dart->getPhysicsBody()->GetLinearVelocity().Length(), 15, 1e-3f);
+}
+
+TEST_F(LevelPauseTest, TheResultLayersComeOverTheFinishedLevel) {
+    LevelLayer* layer = startLevel("loss");
+    driver.runFrame();
+    ASSERT_TRUE(layer->isFinished());
+    EXPECT_NE(layer->getParent()->getChildByTag(LevelLayer::kLoseLayerTag), nullptr);
+    EXPECT_FALSE(layer->isRunning());  // suspended under the result
+
+    resetEngine();
+    layer = startLevel("nocompanion");
+    driver.runFrames(160);
+    ASSERT_TRUE(layer->isFinished());
+    EXPECT_NE(layer->getParent()->getChildByTag(LevelLayer::kWinLayerTag), nullptr);
 }
 
 }  // namespace
