@@ -137,7 +137,8 @@ void CNLobbyScene::buildTopBar() {
         const engine::Size& f = facebookButton_->getContentSize();
         facebookIcon_ = engine::Sprite::create("gongyong/face.png");
         addCentred(facebookButton_, facebookIcon_, 28, f.height / 2);
-        facebookLabel_ = label("FACEBOOK", 15, engine::Size(95, 25));
+        // A little smaller than the other captions: the word is wide in our font.
+        facebookLabel_ = label("FACEBOOK", 13, engine::Size(95, 25));
         facebookLabel_->setColor(engine::Color3B(10, 78, 158));
         addCentred(facebookButton_, facebookLabel_, 86, f.height / 2);
         badge_ = SHBadgeNumber::create("gongyong/ts_db.png", 0, "Helvetica-Bold", 12, engine::Color3B(255, 255, 255), 99);
