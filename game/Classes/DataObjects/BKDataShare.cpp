@@ -416,6 +416,17 @@ void BKDataShare::lifeMessagesArrived(const BKDataRcvLifeAsk& result, BKDataRcvL
     engine::NotificationCenter::getInstance()->postNotification(kLifeMessagesNotification);
 }
 
+void BKDataShare::clearLifeMessages() {
+    lifeRequests.friends.clear();
+    lifeReceives.friends.clear();
+}
+
+void BKDataShare::setLifeMessagesForTests(const BKDataRcvLifeAsk& receives,
+                                          const BKDataRcvLifeAsk& requests) {
+    copyLifeAsk(receives, lifeReceives);
+    copyLifeAsk(requests, lifeRequests);
+}
+
 void BKDataShare::copyLifeAsk(const BKDataRcvLifeAsk& from, BKDataRcvLifeAsk& to) {
     to.status = from.status;
     to.msg = from.msg;

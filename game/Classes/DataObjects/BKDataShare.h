@@ -123,6 +123,10 @@ public:
     // The friends who asked this player for a life / gave one not yet accepted (last poll).
     const BKDataRcvLifeAsk& getLifeRequests() const { return lifeRequests; }
     const BKDataRcvLifeAsk& getLifeReceives() const { return lifeReceives; }
+    // After a successful exchange the shown messages are dealt with: both lists are emptied.
+    void clearLifeMessages();
+    // Puts friends in both lists as a poll would (screen tests).
+    void setLifeMessagesForTests(const BKDataRcvLifeAsk& receives, const BKDataRcvLifeAsk& requests);
 
     BKInterfaceRank* getRankInterface() const { return rankInterface.get(); }
     BKInterfaceLogin* getLoginInterface() const { return loginInterface.get(); }

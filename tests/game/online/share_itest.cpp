@@ -181,6 +181,10 @@ TEST_F(ShareOnlineTest, PollingAsksBothListsAndRestsWhenFriendsAreWaiting) {
     ASSERT_EQ(share()->getLifeReceives().friends.size(), 1u);
     EXPECT_EQ(share()->getLifeReceives().friends[0].facebookUid, 18446744073709551615ull);
     EXPECT_TRUE(share()->getLifeRequests().friends.empty());
+
+    // Once the exchange is done the messages are gone.
+    share()->clearLifeMessages();
+    EXPECT_TRUE(share()->getLifeReceives().friends.empty());
 }
 
 TEST_F(ShareOnlineTest, TheGivenLivesListIsFirstPolledTenSecondsAfterTheStart) {
