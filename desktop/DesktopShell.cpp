@@ -171,6 +171,7 @@ int DesktopShell::run(const Launch& launch) {
         for (std::uint64_t frame = 1;; ++frame) {
             if (!backend->pollEvents() || interrupted || engine::ShellControl::isQuitRequested()) break;
             if (trace) trace->setFrame(frame);
+            if (o.headless && frameGate_) frameGate_();
             player.deliverInput(frame);
             director->mainLoop();
             for (const std::string& shot : player.shotsAfter(frame)) shoot(shot);

@@ -35,6 +35,10 @@ public:
     DesktopShell& operator=(const DesktopShell&) = delete;
 
     void setVisibilityHook(VisibilityHook hook) { visibilityHook_ = std::move(hook); }
+    // Runs before every headless frame: headless time is virtual, so the game may wait there
+    // for work of other threads (network transfers) and every run gives the same frames.
+    using FrameGate = std::function<void()>;
+    void setHeadlessFrameGate(FrameGate gate) { frameGate_ = std::move(gate); }
 
     // The whole run; returns the exit code. Errors go to stderr as one line.
     int run(const Launch& launch);
@@ -44,6 +48,7 @@ private:
 
     engine::LaunchOptions options_;
     VisibilityHook visibilityHook_;
+    FrameGate frameGate_;
 };
 
 }  // namespace desktop

@@ -1,7 +1,9 @@
 // vexmoor: the desktop game. See --help for the command line.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BuildSettings.h"
@@ -9,7 +11,9 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
 #include "engine/io/FileUtils.h"
+#include "platform/desktop/MXDesktopBridge.h"
 #include "platform/desktop/MXDesktopPlatform.h"
+#include "supports/SHHttpRequest.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,6 +31,15 @@ int main(int argc, char** argv) {
     }
 
     desktop::DesktopShell shell(parsed.options);
+    shell.setHeadlessFrameGate([] {
+        // The simulated platform answers and the network transfers finish before the next
+        // virtual frame (bounded, so a hung peer cannot stall a run for long).
+        if (MXDesktopBridge* bridge = MXDesktopPlatform::installed()) bridge->waitUntilIdle();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (SHSupports::SHHttpRequest::activeWorkerCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     shell.setVisibilityHook([](bool shown) {
         GameApp* app = GameApp::sharedApp();
         if (!app) return;

@@ -1,0 +1,86 @@
+// Runs the real `vexmoor` headless with an input script in a fresh data folder and reads back its
+// event trace, without a shell between the test and the game.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class GameRun {
+public:
+    GameRun() {
+        char pattern[] = "/tmp/vexmoor-game-e2e-XXXXXX";
+        if (::mkdtemp(pattern)) dir_ = pattern;
+    }
+    ~GameRun() {
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Runs the game for `frames` frames with the script lines; returns its exit code.
+    int run(int frames, const std::vector<std::string>& script, std::vector<std::string> extra = {}) {
+        std::ofstream(path("script.txt")) << join(script);
+        std::vector<std::string> args = {VEXMOOR_BINARY_DIR "/desktop/vexmoor",
+                                         "--headless",
+                                         "--no-render",
+                                         "--frames",
+                                         std::to_string(frames),
+                                         "--data-dir",
+                                         path("data"),
+                                         "--events",
+                                         path("events.jsonl"),
+                                         "--script",
+                                         path("script.txt"),
+                                         "--server",
+                                         "http://127.0.0.1:9"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        if (waitpid(pid, &status, 0) < 0) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // The trace lines, in order.
+    std::vector<std::string> events() const {
+        std::ifstream in(path("events.jsonl"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // The first trace line (from `from` on) holding every fragment, or -1.
+    int find(const std::vector<std::string>& fragments, int from = 0) const {
+        std::vector<std::string> lines = events();
+        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+            bool all = true;
+            for (const auto& f : fragments) all = all && lines[i].find(f) != std::string::npos;
+            if (all) return i;
+        }
+        return -1;
+    }
+
+private:
+    static std::string join(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        return text;
+    }
+    std::string dir_;
+};

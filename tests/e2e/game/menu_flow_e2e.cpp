@@ -1,0 +1,57 @@
+// The menus as a player goes through them: loading, lobby, a stage, the ranking, the shop, a level.
+#include <gtest/gtest.h>
+
+#include "GameRun.h"
+
+namespace {
+
+// A tap at a window point (480 x 320 window, origin lower left) on frame f.
+std::vector<std::string> tap(int frame, int x, int y) {
+    return {std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y),
+            std::to_string(frame + 2) + " up " + std::to_string(x) + " " + std::to_string(y)};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(MenuFlow, FromTheLobbyThroughTheRankingAndTheShopIntoALevel) {
+    GameRun game;
+    // Stage 1 in the lobby, level 1 in the stage, Start in the ranking (first play), Start in the
+    // shop; the heart flies for 1.8 s before the level is pushed.
+    std::vector<std::string> script = tap(30, 110, 158) + tap(80, 100, 186) + tap(130, 362, 20) + tap(180, 362, 31);
+    ASSERT_EQ(game.run(330, script), 0);
+    int lobby = game.find({"\"type\":\"scene\"", "CNLobbyScene"});
+    ASSERT_GE(lobby, 0);
+    int stage = game.find({"\"dialog_open\"", "CNSelectStageLayer"}, lobby);
+    ASSERT_GE(stage, 0);
+    int ranking = game.find({"\"dialog_open\"", "CNRankScene"}, stage);
+    ASSERT_GE(ranking, 0);
+    int shop = game.find({"\"dialog_open\"", "CNShopScene"}, ranking);
+    ASSERT_GE(shop, 0);
+    EXPECT_GE(game.find({"\"dialog_close\"", "CNShopScene"}, shop), 0);
+    EXPECT_GE(game.find({"\"type\":\"scene\""}, shop + 1), 0);
+}
+
+TEST(MenuFlow, ASwipeOverAStageButtonOpensNothing) {
+    GameRun game;
+    std::vector<std::string> script = {"30 down 170 158", "31 move 150 158", "32 move 130 158", "33 move 110 158",
+                                       "34 up 110 158"};
+    ASSERT_EQ(game.run(90, script), 0);
+    EXPECT_EQ(game.find({"\"dialog_open\"", "CNSelectStageLayer"}), -1);
+}
+
+TEST(MenuFlow, SettingsPersistAcrossARestart) {
+    GameRun game;
+    // The settings button sits right of the Facebook button in the top bar; the music track is
+    // the upper switch of the dialog.
+    std::vector<std::string> script = tap(30, 446, 290) + tap(80, 230, 205);
+    ASSERT_EQ(game.run(120, script), 0);
+    ASSERT_GE(game.find({"\"dialog_open\"", "CNSettingDlg"}), 0);
+    ASSERT_EQ(game.run(60, {}), 0);
+    // At the next launch the music starts silent.
+    EXPECT_GE(game.find({"\"music\"", "bg_home.mp3", "\"volume\":0"}), 0);
+}
+
+}  // namespace
