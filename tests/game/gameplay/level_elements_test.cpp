@@ -45,6 +45,14 @@ TEST_F(LevelElementsTest, ACageOfStrengthTwoNeedsThreeHits) {
     EXPECT_EQ(layer->getScore(), scoreBefore + 2000);
 }
 
+TEST_F(LevelElementsTest, AFallingBlockFreesACageAtOnce) {
+    LevelLayer* layer = arena();
+    CNCompanion* cage = layer->createCompanion(engine::Vec2(300, 60), 2);
+    layer->createBarrier(engine::Vec2(300, 150), 0, 2, 1);  // a stone pillar above it
+    for (int frame = 0; frame < 120 && cage->getHitPoints() > 0; ++frame) driver.runFrame();
+    EXPECT_EQ(cage->getHitPoints(), 0);
+}
+
 TEST_F(LevelElementsTest, ExplosivesSetEachOtherOffTenFramesApart) {
     LevelLayer* layer = arena();
     CNExplosive* first = layer->createExplosive(engine::Vec2(200, 53));
