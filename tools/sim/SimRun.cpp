@@ -81,6 +81,7 @@ SimRun::SimRun(SimOptions o) : options(std::move(o)) {}
 
 void SimRun::add(const std::string& type, const std::string& fields) {
     const auto frame = engine::Director::getInstance()->getTotalFrames();
+    eventTypes.push_back(type);
     events.push_back("{\"frame\":" + std::to_string(frame) + ",\"type\":" + SimJson::quote(type) +
                      (fields.empty() ? "" : "," + fields) + "}");
 }
@@ -103,6 +104,15 @@ void SimRun::onBubble(int value) { add("bubble", "\"value\":" + std::to_string(v
 void SimRun::onSound(const std::string& name) { add("sound", "\"name\":" + SimJson::quote(name)); }
 
 int SimRun::run(std::string& json, std::string& error) {
+    SimResult r;
+    const int code = play(r, error);
+    if (code == EXIT_OK) json = r.toJson();
+    return code;
+}
+
+int SimRun::play(SimResult& out, std::string& error) {
+    events.clear();
+    eventTypes.clear();
     if (!isReadableFile(options.levelFile)) {
         error = "cannot read the level file '" + options.levelFile + "'";
         return EXIT_UNREADABLE_LEVEL;
@@ -174,28 +184,29 @@ int SimRun::run(std::string& json, std::string& error) {
     CNGameEvents::setListener(nullptr);
     engine::AudioEngine::getInstance()->setListener(nullptr);
 
-    int enemies = 0, barriers = 0, explosives = 0;
+    out = SimResult();
+    out.result = result;
+    out.score = layer->getScore();
+    out.stars = result == "won" ? layer->getStars() : 0;
+    out.frames = frame;
+    out.resting = layer->isQuiet();
+    if (const CNRole* role = layer->getRole()) {
+        out.roleX = role->getPosition().x;
+        out.roleY = role->getPosition().y;
+    }
     for (engine::Node* child : layer->getChildren()) {
-        if (auto* e = dynamic_cast<CNEnemy*>(child)) enemies += !e->isDead() && e->getHitPoints() > 0 ? 1 : 0;
-        if (child->getTag() == 4) ++barriers;
-        if (auto* x = dynamic_cast<CNExplosive*>(child)) explosives += x->getPhysicsBody() ? 1 : 0;
+        if (auto* e = dynamic_cast<CNEnemy*>(child)) out.enemies += !e->isDead() && e->getHitPoints() > 0 ? 1 : 0;
+        if (child->getTag() == 4) ++out.barriers;
+        if (auto* x = dynamic_cast<CNExplosive*>(child)) out.explosives += x->getPhysicsBody() ? 1 : 0;
     }
-    const int weaponsLeft = static_cast<int>(layer->getWeaponQueue().size());
-    std::string asserts;
+    out.companions = countCaged(layer.get());
+    out.weaponsLeft = static_cast<int>(layer->getWeaponQueue().size());
+    out.thrown = layer->getWeaponCount() - out.weaponsLeft;
     for (const auto& box : engine::MessageBox::shown()) {
-        if (box.title != "Assert error") continue;
-        asserts += (asserts.empty() ? "" : ",") + SimJson::quote(box.text);
+        if (box.title == "Assert error") out.asserts.push_back(box.text);
     }
-    std::string eventList;
-    for (const std::string& e : events) eventList += (eventList.empty() ? "" : ",") + e;
-
-    json = "{\"result\":" + SimJson::quote(result) + ",\"score\":" + std::to_string(layer->getScore()) +
-           ",\"stars\":" + std::to_string(result == "won" ? layer->getStars() : 0) + ",\"frames\":" +
-           std::to_string(frame) + ",\"thrown\":" + std::to_string(layer->getWeaponCount() - weaponsLeft) +
-           ",\"remaining\":{\"companions\":" + std::to_string(countCaged(layer.get())) +
-           ",\"enemies\":" + std::to_string(enemies) + ",\"barriers\":" + std::to_string(barriers) +
-           ",\"explosives\":" + std::to_string(explosives) + ",\"weapons\":" + std::to_string(weaponsLeft) +
-           "},\"asserts\":[" + asserts + "],\"events\":[" + eventList + "]}";
+    out.events = events;
+    out.eventTypes = eventTypes;
     engine::Director::getInstance()->reset();
     return EXIT_OK;
 }

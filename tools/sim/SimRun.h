@@ -7,6 +7,7 @@
 
 #include "CNGameEvents.h"
 #include "SimOptions.h"
+#include "SimResult.h"
 #include "engine/audio/AudioListener.h"
 
 class SimRun : public CNGameEvents::Listener, public engine::AudioListener {
@@ -19,6 +20,8 @@ public:
     explicit SimRun(SimOptions options);
     // Plays the level; the JSON result goes to `json`. Returns the exit code.
     int run(std::string& json, std::string& error);
+    // The same play, kept as data for the solver and the validator.
+    int play(SimResult& result, std::string& error);
 
     void onThrow(int kind) override;
     void onRebound(int weapon) override;
@@ -38,4 +41,5 @@ private:
 
     SimOptions options;
     std::vector<std::string> events;
+    std::vector<std::string> eventTypes;
 };

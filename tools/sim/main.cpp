@@ -1,4 +1,4 @@
-// vexmoor-sim: plays one level file headless and prints what happened as one JSON object.
+// vexmoor-sim: plays, solves and validates level files headless.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,24 +6,21 @@
 #include "BuildSettings.h"
 #include "SimOptions.h"
 #include "SimRun.h"
+#include "SimSolve.h"
+#include "SimValidate.h"
 
 namespace {
 const char* const kUsage =
     "usage: vexmoor-sim run --level FILE [--stage S] [--index L] [--character C] [--seed N] [--dpi D]\n"
     "                       [--resources DIR] [--data-dir DIR] [--max-frames N] [--throw X,Y]...\n"
-    "                       [--throw-at F:X,Y]...\n";
-}
+    "                       [--throw-at F:X,Y]...\n"
+    "       vexmoor-sim solve --level FILE [--stage S] [--index L] [--character C] [--jobs N]\n"
+    "       vexmoor-sim validate [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n";
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] != "run") {
-        std::fputs(kUsage, stderr);
-        return SimRun::EXIT_BAD_ARGUMENTS;
-    }
+int runCommand(const std::vector<std::string>& args) {
     SimOptions options;
     std::string error;
-    if (!SimOptions::parse(std::vector<std::string>(args.begin() + 1, args.end()), VEXMOOR_DEFAULT_RESOURCES,
-                           options, error)) {
+    if (!SimOptions::parse(args, VEXMOOR_DEFAULT_RESOURCES, options, error)) {
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return SimRun::EXIT_BAD_ARGUMENTS;
     }
@@ -36,4 +33,16 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", json.c_str());
     return SimRun::EXIT_OK;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string command = args.empty() ? "" : args[0];
+    const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (command == "run") return runCommand(rest);
+    if (command == "solve") return SimSolve::main(rest, VEXMOOR_DEFAULT_RESOURCES);
+    if (command == "validate") return SimValidate::main(rest, VEXMOOR_DEFAULT_RESOURCES);
+    std::fputs(kUsage, stderr);
+    return SimRun::EXIT_BAD_ARGUMENTS;
 }

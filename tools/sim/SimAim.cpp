@@ -1,0 +1,36 @@
+#include "SimAim.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr float kReach = 120;  // how far from the character the solver puts the finger
+}  // namespace
+
+float SimAim::markOffset(int dpi) { return 0.14f * static_cast<float>(dpi); }
+
+float SimAim::angleOf(float roleX, float roleY, const SimThrow& touch, int dpi) {
+    const float a = markOffset(dpi);
+    return std::atan2(touch.y + a - roleY, touch.x - a - roleX) * 180 / kPi;
+}
+
+SimThrow SimAim::touchFor(float roleX, float roleY, float degrees, int dpi) {
+    const float a = markOffset(dpi);
+    const float r = degrees * kPi / 180;
+    SimThrow t;
+    // Two decimals keep the command line short and the replay exact.
+    t.x = std::round((roleX + std::cos(r) * kReach + a) * 100) / 100;
+    t.y = std::round((roleY + std::sin(r) * kReach - a) * 100) / 100;
+    return t;
+}
+
+SimThrow SimAim::turned(float roleX, float roleY, const SimThrow& touch, float degrees, int dpi) {
+    const float a = markOffset(dpi);
+    const float dx = touch.x - a - roleX;
+    const float dy = touch.y + a - roleY;
+    const float r = degrees * kPi / 180;
+    SimThrow t;
+    t.x = roleX + dx * std::cos(r) - dy * std::sin(r) + a;
+    t.y = roleY + dx * std::sin(r) + dy * std::cos(r) - a;
+    return t;
+}

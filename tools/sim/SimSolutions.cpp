@@ -1,0 +1,67 @@
+#include "SimSolutions.h"
+
+#include <json/json.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+bool SimSolutions::load(const std::string& path, std::map<std::string, SimSolution>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the solutions file '" + path + "'";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string body = text.str();
+    Json::Value root;
+    std::string why;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        if (!reader->parse(body.data(), body.data() + body.size(), &root, &why) || !root.isObject()) {
+            error = "'" + path + "' is not a JSON object";
+            return false;
+        }
+    } catch (const std::exception&) {
+        error = "'" + path + "' is nested too deeply";
+        return false;
+    }
+    out.clear();
+    for (const std::string& name : root.getMemberNames()) {
+        const Json::Value& entry = root[name];
+        if (!entry.isObject() || !entry["throws"].isArray()) continue;
+        SimSolution s;
+        s.score = entry["score"].isInt() ? entry["score"].asInt() : 0;
+        s.stars = entry["stars"].isInt() ? entry["stars"].asInt() : 0;
+        for (const Json::Value& t : entry["throws"]) {
+            if (!t.isArray() || t.size() != 2 || !t[0].isNumeric() || !t[1].isNumeric()) continue;
+            SimThrow point;
+            point.x = t[0].asFloat();
+            point.y = t[1].asFloat();
+            s.throws.push_back(point);
+        }
+        out[name] = s;
+    }
+    return true;
+}
+
+namespace {
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    std::string s = text;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+}  // namespace
+
+std::string SimSolutions::toJson(const SimSolution& solution) {
+    std::string throws;
+    for (const SimThrow& t : solution.throws)
+        throws += (throws.empty() ? "[" : ",[") + number(t.x) + "," + number(t.y) + "]";
+    return "{\"throws\":[" + throws + "],\"score\":" + std::to_string(solution.score) +
+           ",\"stars\":" + std::to_string(solution.stars) + "}";
+}

@@ -1,0 +1,188 @@
+#include "SimSolve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "SimAim.h"
+#include "SimParallel.h"
+#include "SimRun.h"
+
+namespace {
+
+struct Play {
+    std::vector<float> angles;
+    bool won = false;
+    int caged = 0;
+    int score = 0;
+    int stars = 0;
+};
+
+// Winning first, then fewer caged companions, then score; ties keep the earlier (smaller) aim.
+bool better(const Play& a, const Play& b) {
+    if (a.won != b.won) return a.won;
+    if (a.caged != b.caged) return a.caged < b.caged;
+    return a.score > b.score;
+}
+
+std::vector<SimThrow> touches(const std::vector<float>& angles, float rx, float ry, int dpi) {
+    std::vector<SimThrow> out;
+    for (float a : angles) out.push_back(SimAim::touchFor(rx, ry, a, dpi));
+    return out;
+}
+
+std::string encode(const SimResult& r) {
+    return std::string(r.won() ? "1" : "0") + " " + std::to_string(r.companions) + " " + std::to_string(r.score) +
+           " " + std::to_string(r.stars);
+}
+
+class Search {
+public:
+    Search(const SimOptions& o, const SimSolve::Settings& s, bool progress) : level(o), settings(s), show(progress) {}
+
+    bool prepare(int& weapons) {
+        SimResult r;
+        std::string error;
+        SimOptions o = level;
+        o.throws.clear();
+        o.throwsAt.clear();
+        o.maxFrames = 60;
+        SimRun run(o);
+        if (run.play(r, error) != SimRun::EXIT_OK) return false;
+        rx = r.roleX;
+        ry = r.roleY;
+        weapons = r.weaponsLeft;
+        return true;
+    }
+
+    std::vector<Play> evaluate(const std::vector<std::vector<float>>& candidates, int depth) {
+        const auto job = [&](std::size_t i) {
+            SimOptions o = level;
+            o.throws = touches(candidates[i], rx, ry, level.dpi);
+            o.throwsAt.clear();
+            SimResult r;
+            std::string error;
+            SimRun run(o);
+            if (run.play(r, error) != SimRun::EXIT_OK) return std::string("0 999 0 0");
+            return encode(r);
+        };
+        const auto progress = [&](std::size_t done, std::size_t all) {
+            if (show) std::fprintf(stderr, "\rsolve: throw %d, play %zu/%zu   ", depth, done, all);
+        };
+        const std::vector<std::string> out = SimParallel::map(candidates.size(), settings.jobs, job, progress);
+        std::vector<Play> plays;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            Play p;
+            p.angles = candidates[i];
+            int won = 0;
+            std::istringstream in(out[i]);
+            in >> won >> p.caged >> p.score >> p.stars;
+            p.won = won == 1;
+            plays.push_back(p);
+        }
+        return plays;
+    }
+
+    std::vector<Play> bestOf(std::vector<Play> plays, std::size_t n) {
+        std::stable_sort(plays.begin(), plays.end(), better);
+        if (plays.size() > n) plays.resize(n);
+        return plays;
+    }
+
+    bool run(SimSolution& answer) {
+        int weapons = 0;
+        if (!prepare(weapons) || weapons < 1) return false;
+        std::vector<Play> beam{Play{}};
+        beam[0].caged = 999;
+        Play best = beam[0];
+        for (int depth = 1; depth <= weapons; ++depth) {
+            std::vector<std::vector<float>> coarse;
+            for (const Play& p : beam) {
+                for (float a = -180; a < 180; a += settings.coarseStep) {
+                    coarse.push_back(p.angles);
+                    coarse.back().push_back(a);
+                }
+            }
+            std::vector<Play> picks = bestOf(evaluate(coarse, depth), static_cast<std::size_t>(settings.keep));
+            std::vector<std::vector<float>> fine;
+            for (const Play& p : picks) {
+                const float centre = p.angles.back();
+                for (float d = -settings.fineSpan; d <= settings.fineSpan + 1e-4f; d += settings.fineStep) {
+                    fine.push_back(p.angles);
+                    fine.back().back() = centre + d;
+                }
+            }
+            std::vector<Play> refined = evaluate(fine, depth);
+            refined.insert(refined.end(), picks.begin(), picks.end());
+            beam = bestOf(refined, static_cast<std::size_t>(settings.keep));
+            if (!beam.empty() && better(beam.front(), best)) best = beam.front();
+            if (best.won) break;
+        }
+        if (show) std::fputc('\n', stderr);
+        answer.throws = touches(best.angles, rx, ry, level.dpi);
+        answer.score = best.score;
+        answer.stars = best.stars;
+        return best.won;
+    }
+
+private:
+    SimOptions level;
+    SimSolve::Settings settings;
+    bool show;
+    float rx = 0;
+    float ry = 0;
+};
+
+}  // namespace
+
+bool SimSolve::solve(const SimOptions& level, const Settings& settings, SimSolution& best, bool showProgress) {
+    Search search(level, settings, showProgress);
+    return search.run(best);
+}
+
+int SimSolve::main(const std::vector<std::string>& args, const std::string& defaultResources) {
+    Settings settings;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--jobs") {
+            char* end = nullptr;
+            const long n = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
+            if (i + 1 >= args.size() || *end != '\0' || n < 1 || n > 256) {
+                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
+                return 2;
+            }
+            settings.jobs = static_cast<int>(n);
+            ++i;
+            continue;
+        }
+        rest.push_back(args[i]);
+    }
+    SimOptions options;
+    std::string error;
+    if (!SimOptions::parse(rest, defaultResources, options, error)) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.throws.empty() || !options.throwsAt.empty()) {
+        std::fprintf(stderr, "vexmoor-sim: solve finds the throws itself; drop --throw and --throw-at\n");
+        return 2;
+    }
+    SimResult probe;
+    {
+        SimOptions o = options;
+        o.maxFrames = 1;
+        SimRun run(o);
+        const int code = run.play(probe, error);
+        if (code != SimRun::EXIT_OK) {
+            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
+            return code;
+        }
+    }
+    SimSolution best;
+    const bool solved = solve(options, settings, best, true);
+    const std::string body = SimSolutions::toJson(best);
+    std::printf("{\"solved\":%s,%s\n", solved ? "true" : "false", body.c_str() + 1);
+    return 0;
+}

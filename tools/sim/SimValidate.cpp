@@ -1,0 +1,151 @@
+#include "SimValidate.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "SimAim.h"
+#include "SimParallel.h"
+#include "SimRun.h"
+
+namespace {
+
+constexpr int kStages = 4;
+constexpr int kLevels = 60;
+constexpr std::uint64_t kRestFrames = 300;  // 5 s untouched
+constexpr float kTolerance = 0.5f;
+
+std::string levelName(int stage, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%d%02d", stage, index);
+    return name;
+}
+
+bool play(const std::string& file, int stage, int index, const std::string& resources,
+          const std::vector<SimThrow>& throws, std::uint64_t maxFrames, SimResult& result, std::string& error) {
+    SimOptions o;
+    o.levelFile = file;
+    o.stage = stage;
+    o.index = index;
+    o.resourcesDir = resources;
+    o.throws = throws;
+    o.maxFrames = maxFrames;
+    SimRun run(o);
+    return run.play(result, error) == SimRun::EXIT_OK;
+}
+
+}  // namespace
+
+SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, int index,
+                                           const SimSolution* solution, const std::string& resources) {
+    Check c;
+    char head[32];
+    std::snprintf(head, sizeof head, "%d-%d", stage + 1, index + 1);
+    const std::string tag = head;
+    auto fail = [&](const std::string& why) {
+        c.line = tag + " FAIL " + why;
+        return c;
+    };
+
+    SimResult rest;
+    std::string error;
+    if (!play(file, stage, index, resources, {}, kRestFrames, rest, error)) return fail(error);
+    if (!rest.asserts.empty()) return fail("assertion: " + rest.asserts.front());
+    for (const char* change : {"barrier_break", "enemy_kill", "companion_free", "explosion"}) {
+        if (rest.happened(change)) return fail(std::string("untouched, a ") + change + " happens");
+    }
+    if (!rest.resting) return fail("untouched, it does not come to rest");
+    if (rest.won()) return fail("won without a throw");
+    if (!solution) return fail("no stored solution");
+
+    SimResult best;
+    if (!play(file, stage, index, resources, solution->throws, 36000, best, error)) return fail(error);
+    const int weapons = best.thrown + best.weaponsLeft;
+    if (!best.won()) return fail("the stored solution ends " + best.result);
+    if (best.stars != 3) return fail("the stored solution earns " + std::to_string(best.stars) + " stars");
+    if (best.score != solution->score)
+        return fail("the stored solution scores " + std::to_string(best.score) + ", not " +
+                    std::to_string(solution->score));
+
+    for (std::size_t i = 0; i < solution->throws.size(); ++i) {
+        for (const float turn : {-kTolerance, kTolerance}) {
+            std::vector<SimThrow> throws = solution->throws;
+            throws[i] = SimAim::turned(rest.roleX, rest.roleY, throws[i], turn, 160);
+            SimResult r;
+            if (!play(file, stage, index, resources, throws, 36000, r, error)) return fail(error);
+            if (!r.won()) {
+                char why[96];
+                std::snprintf(why, sizeof why, "throw %zu turned %+.1f degrees ends %s", i + 1,
+                              static_cast<double>(turn), r.result.c_str());
+                return fail(why);
+            }
+        }
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%s weapons %d score %d stars %d tolerance %.1f ok", tag.c_str(), weapons,
+                  best.score, best.stars, static_cast<double>(kTolerance));
+    c.passed = true;
+    c.line = line;
+    return c;
+}
+
+int SimValidate::main(const std::vector<std::string>& args, const std::string& defaultResources) {
+    std::string levels = "content/levels";
+    std::string solutionsFile;
+    std::string resources = defaultResources;
+    int jobs = 2;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
+            return 2;
+        }
+        const std::string& value = args[++i];
+        if (args[i - 1] == "--levels") {
+            levels = value;
+        } else if (args[i - 1] == "--solutions") {
+            solutionsFile = value;
+        } else if (args[i - 1] == "--resources") {
+            resources = value;
+        } else if (args[i - 1] == "--jobs") {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 1 || n > 256) {
+                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
+                return 2;
+            }
+            jobs = static_cast<int>(n);
+        } else {
+            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", args[i - 1].c_str());
+            return 2;
+        }
+    }
+    if (solutionsFile.empty()) solutionsFile = (std::filesystem::path(levels) / "solutions.json").string();
+    std::map<std::string, SimSolution> solutions;
+    std::string error;
+    if (!SimSolutions::load(solutionsFile, solutions, error)) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
+        return 1;
+    }
+
+    const std::size_t total = kStages * kLevels;
+    const auto job = [&](std::size_t i) {
+        const int stage = static_cast<int>(i) / kLevels;
+        const int index = static_cast<int>(i) % kLevels;
+        const std::string name = levelName(stage, index);
+        const auto found = solutions.find(name);
+        const std::string file = (std::filesystem::path(levels) / (name + ".plist")).string();
+        const Check c = checkLevel(file, stage, index, found == solutions.end() ? nullptr : &found->second, resources);
+        return std::string(c.passed ? "P" : "F") + c.line;
+    };
+    const auto progress = [](std::size_t done, std::size_t all) {
+        std::fprintf(stderr, "\rvalidating %zu/%zu", done, all);
+        if (done == all) std::fputc('\n', stderr);
+    };
+    const std::vector<std::string> lines = SimParallel::map(total, jobs, job, progress);
+    int failed = 0;
+    for (const std::string& l : lines) {
+        failed += l.empty() || l[0] != 'P' ? 1 : 0;
+        std::printf("%s\n", l.empty() ? "? FAIL no result" : l.c_str() + 1);
+    }
+    std::printf("%zu levels: %zu passed, %d failed\n", total, total - static_cast<std::size_t>(failed), failed);
+    return failed ? 1 : 0;
+}
