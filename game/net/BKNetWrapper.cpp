@@ -1,7 +1,5 @@
 #include "BKNetWrapper.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -28,14 +26,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
         if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     }
     return true;
-}
-
-// libcurl's global set-up runs on the main thread before the first transfer starts. Left to the
-// first worker, it can run while the main thread is already tearing the process (and OpenSSL)
-// down at exit, and crash there. Never undone: the set-up lives as long as the process.
-void prepareTransfers() {
-    static const bool prepared = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
-    (void)prepared;
 }
 
 std::string encode(const std::string& value) {
@@ -87,7 +77,6 @@ SHHttpRequest* BKNetWrapper::createPostRequest(const std::string& path, const BK
                                                SHSupports::SHHttpRequestDelegate* delegate, int requestID) {
     std::string body;
     if (!postBody(params, record, body)) return nullptr;
-    prepareTransfers();
     SHHttpRequest* request = SHHttpRequest::requestWithURL(getBaseURL() + path, delegate);
     if (!request) return nullptr;
     request->setIsPostMethod(true);
