@@ -7,7 +7,9 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kReach = 120;  // how far from the character the solver puts the finger
 }  // namespace
 
-float SimAim::markOffset(int dpi) { return 0.14f * static_cast<float>(dpi); }
+float SimAim::markOffset(int dpi) {
+    return 0.14f * static_cast<float>(dpi);
+}
 
 float SimAim::angleOf(float roleX, float roleY, const SimThrow& touch, int dpi) {
     const float a = markOffset(dpi);
@@ -18,9 +20,13 @@ SimThrow SimAim::touchFor(float roleX, float roleY, float degrees, int dpi) {
     const float a = markOffset(dpi);
     const float r = degrees * kPi / 180;
     SimThrow t;
-    // Two decimals keep the command line short and the replay exact.
-    t.x = std::round((roleX + std::cos(r) * kReach + a) * 100) / 100;
-    t.y = std::round((roleY + std::sin(r) * kReach - a) * 100) / 100;
+    // A finger a person could put there: on the screen, as far out as that allows.
+    for (float reach = kReach; reach >= 20; reach -= 10) {
+        // Two decimals keep the command line short and the replay exact.
+        t.x = std::round((roleX + std::cos(r) * reach + a) * 100) / 100;
+        t.y = std::round((roleY + std::sin(r) * reach - a) * 100) / 100;
+        if (t.x >= 0 && t.x <= 480 && t.y >= 0 && t.y <= 320) break;
+    }
     return t;
 }
 

@@ -28,13 +28,14 @@ bool toFloat(const std::string& text, float& out) {
 
 bool toPoint(const std::string& text, SimThrow& out) {
     const std::size_t comma = text.find(',');
-    return comma != std::string::npos && toFloat(text.substr(0, comma), out.x) && toFloat(text.substr(comma + 1), out.y);
+    return comma != std::string::npos && toFloat(text.substr(0, comma), out.x) &&
+           toFloat(text.substr(comma + 1), out.y);
 }
 
 }  // namespace
 
-bool SimOptions::parse(const std::vector<std::string>& args, const std::string& defaultResources, SimOptions& out,
-                       std::string& error) {
+bool SimOptions::parse(const std::vector<std::string>& args, const std::string& defaultResources,
+                       SimOptions& out, std::string& error) {
     out = SimOptions();
     out.resourcesDir = defaultResources;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -57,7 +58,8 @@ bool SimOptions::parse(const std::vector<std::string>& args, const std::string& 
             if (!toInt(value, 1, 3, n)) return error = "--character must be 1..3", false;
             out.character = static_cast<int>(n);
         } else if (name == "--seed") {
-            if (!toInt(value, 0, 0x7fffffffffffffffLL, n)) return error = "--seed must be a whole number", false;
+            if (!toInt(value, 0, 0x7fffffffffffffffLL, n))
+                return error = "--seed must be a whole number", false;
             out.seed = static_cast<std::uint64_t>(n);
         } else if (name == "--dpi") {
             if (!toInt(value, 0, 10000, n)) return error = "--dpi must be 0..10000", false;

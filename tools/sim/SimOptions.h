@@ -28,6 +28,6 @@ struct SimOptions {
     std::vector<SimThrow> throwsAt;  // at their frames
 
     // Parses the arguments after "run"; false with a one-line reason on bad input.
-    static bool parse(const std::vector<std::string>& args, const std::string& defaultResources, SimOptions& out,
-                      std::string& error);
+    static bool parse(const std::vector<std::string>& args, const std::string& defaultResources,
+                      SimOptions& out, std::string& error);
 };

@@ -40,7 +40,8 @@ void workerMain(int fd, std::size_t first, std::size_t step, std::size_t count, 
 
 }  // namespace
 
-std::vector<std::string> SimParallel::map(std::size_t count, int jobs, const Job& job, const Progress& progress) {
+std::vector<std::string> SimParallel::map(std::size_t count, int jobs, const Job& job,
+                                          const Progress& progress) {
     std::vector<std::string> results(count);
     std::size_t done = 0;
     if (jobs < 2 || count < 2) {

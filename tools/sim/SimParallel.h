@@ -12,5 +12,6 @@ public:
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
 
     // Results in index order. With jobs < 2 everything runs in this process.
-    static std::vector<std::string> map(std::size_t count, int jobs, const Job& job, const Progress& progress = {});
+    static std::vector<std::string> map(std::size_t count, int jobs, const Job& job,
+                                        const Progress& progress = {});
 };

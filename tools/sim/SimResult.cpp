@@ -15,7 +15,8 @@ std::string SimResult::toJson() const {
     for (const std::string& e : events) eventList += (eventList.empty() ? "" : ",") + e;
     return "{\"result\":" + SimJson::quote(result) + ",\"score\":" + std::to_string(score) +
            ",\"stars\":" + std::to_string(stars) + ",\"frames\":" + std::to_string(frames) +
-           ",\"thrown\":" + std::to_string(thrown) + ",\"remaining\":{\"companions\":" + std::to_string(companions) +
+           ",\"thrown\":" + std::to_string(thrown) +
+           ",\"remaining\":{\"companions\":" + std::to_string(companions) +
            ",\"enemies\":" + std::to_string(enemies) + ",\"barriers\":" + std::to_string(barriers) +
            ",\"explosives\":" + std::to_string(explosives) + ",\"weapons\":" + std::to_string(weaponsLeft) +
            "},\"asserts\":[" + assertList + "],\"events\":[" + eventList + "]}";

@@ -57,8 +57,8 @@ public:
 
 void touchLayer(LevelLayer* layer, const SimThrow& t) {
     // Straight to the level layer, in its own points.
-    engine::RefPtr<engine::Touch> touch =
-        engine::RefPtr<engine::Touch>::adopt(new engine::Touch(0, layer->convertToWorldSpace(engine::Vec2(t.x, t.y))));
+    engine::RefPtr<engine::Touch> touch = engine::RefPtr<engine::Touch>::adopt(
+        new engine::Touch(0, layer->convertToWorldSpace(engine::Vec2(t.x, t.y))));
     std::vector<engine::Touch*> touches{touch.get()};
     layer->ccTouchesBegan(touches, nullptr);
     layer->ccTouchesEnded(touches, nullptr);
@@ -86,22 +86,43 @@ void SimRun::add(const std::string& type, const std::string& fields) {
                      (fields.empty() ? "" : "," + fields) + "}");
 }
 
-void SimRun::onThrow(int kind) { add("throw", "\"kind\":" + std::to_string(kind)); }
-void SimRun::onRebound(int weapon) { add("rebound", "\"weapon\":" + std::to_string(weapon)); }
+void SimRun::onThrow(int kind) {
+    add("throw", "\"kind\":" + std::to_string(kind));
+}
+void SimRun::onRebound(int weapon) {
+    add("rebound", "\"weapon\":" + std::to_string(weapon));
+}
 void SimRun::onWeaponEnd(int weapon, bool blast) {
     add("weapon_end", "\"weapon\":" + std::to_string(weapon) + ",\"blast\":" + (blast ? "true" : "false"));
 }
 void SimRun::onBarrierBreak(int material, int variant) {
-    add("barrier_break", "\"material\":" + std::to_string(material) + ",\"variant\":" + std::to_string(variant));
+    add("barrier_break",
+        "\"material\":" + std::to_string(material) + ",\"variant\":" + std::to_string(variant));
 }
-void SimRun::onEnemyKill(int kind) { add("enemy_kill", "\"kind\":" + std::to_string(kind)); }
-void SimRun::onCompanionFree() { add("companion_free"); }
-void SimRun::onExplosion(const std::string& source) { add("explosion", "\"source\":" + SimJson::quote(source)); }
-void SimRun::onShell() { add("shell"); }
-void SimRun::onShieldOff() { add("shield_off"); }
-void SimRun::onCoverBreak() { add("cover_break"); }
-void SimRun::onBubble(int value) { add("bubble", "\"value\":" + std::to_string(value)); }
-void SimRun::onSound(const std::string& name) { add("sound", "\"name\":" + SimJson::quote(name)); }
+void SimRun::onEnemyKill(int kind) {
+    add("enemy_kill", "\"kind\":" + std::to_string(kind));
+}
+void SimRun::onCompanionFree() {
+    add("companion_free");
+}
+void SimRun::onExplosion(const std::string& source) {
+    add("explosion", "\"source\":" + SimJson::quote(source));
+}
+void SimRun::onShell() {
+    add("shell");
+}
+void SimRun::onShieldOff() {
+    add("shield_off");
+}
+void SimRun::onCoverBreak() {
+    add("cover_break");
+}
+void SimRun::onBubble(int value) {
+    add("bubble", "\"value\":" + std::to_string(value));
+}
+void SimRun::onSound(const std::string& name) {
+    add("sound", "\"name\":" + SimJson::quote(name));
+}
 
 int SimRun::run(std::string& json, std::string& error) {
     SimResult r;
@@ -146,8 +167,8 @@ int SimRun::play(SimResult& out, std::string& error) {
     CNGameEvents::setListener(this);
     engine::AudioEngine::getInstance()->setListener(this);
 
-    engine::RefPtr<LevelLayer> layer =
-        LevelLayer::createLevelFromFile(options.stage, options.index, std::filesystem::absolute(options.levelFile).string());
+    engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(
+        options.stage, options.index, std::filesystem::absolute(options.levelFile).string());
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(layer.get(), 0, LevelLayer::kLayerTag);
     engine::Director::getInstance()->runWithScene(scene);
@@ -195,7 +216,8 @@ int SimRun::play(SimResult& out, std::string& error) {
         out.roleY = role->getPosition().y;
     }
     for (engine::Node* child : layer->getChildren()) {
-        if (auto* e = dynamic_cast<CNEnemy*>(child)) out.enemies += !e->isDead() && e->getHitPoints() > 0 ? 1 : 0;
+        if (auto* e = dynamic_cast<CNEnemy*>(child))
+            out.enemies += !e->isDead() && e->getHitPoints() > 0 ? 1 : 0;
         if (child->getTag() == 4) ++out.barriers;
         if (auto* x = dynamic_cast<CNExplosive*>(child)) out.explosives += x->getPhysicsBody() ? 1 : 0;
     }

@@ -6,7 +6,8 @@
 #include <memory>
 #include <sstream>
 
-bool SimSolutions::load(const std::string& path, std::map<std::string, SimSolution>& out, std::string& error) {
+bool SimSolutions::load(const std::string& path, std::map<std::string, SimSolution>& out,
+                        std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the solutions file '" + path + "'";

@@ -18,13 +18,32 @@ struct Play {
     int caged = 0;
     int score = 0;
     int stars = 0;
+    int margin = 0;  // neighbours within half a degree that end the same way
 };
 
 // Winning first, then fewer caged companions, then score; ties keep the earlier (smaller) aim.
 bool better(const Play& a, const Play& b) {
     if (a.won != b.won) return a.won;
     if (a.caged != b.caged) return a.caged < b.caged;
-    return a.score > b.score;
+    if (a.score != b.score) return a.score > b.score;
+    return a.margin > b.margin;
+}
+
+bool sameEnd(const Play& a, const Play& b) {
+    return a.won == b.won && a.caged == b.caged && a.score == b.score;
+}
+
+// How robust each aim of a fine sweep is: how many of its neighbours within 0.5 degrees (same
+// earlier throws) end the same way.
+void rateMargins(std::vector<Play>& plays) {
+    for (Play& p : plays) {
+        p.margin = 0;
+        for (const Play& q : plays) {
+            if (&p == &q || q.angles.size() != p.angles.size()) continue;
+            if (!std::equal(p.angles.begin(), p.angles.end() - 1, q.angles.begin())) continue;
+            if (std::fabs(q.angles.back() - p.angles.back()) <= 0.5f + 1e-4f && sameEnd(p, q)) ++p.margin;
+        }
+    }
 }
 
 std::vector<SimThrow> touches(const std::vector<float>& angles, float rx, float ry, int dpi) {
@@ -34,13 +53,14 @@ std::vector<SimThrow> touches(const std::vector<float>& angles, float rx, float 
 }
 
 std::string encode(const SimResult& r) {
-    return std::string(r.won() ? "1" : "0") + " " + std::to_string(r.companions) + " " + std::to_string(r.score) +
-           " " + std::to_string(r.stars);
+    return std::string(r.won() ? "1" : "0") + " " + std::to_string(r.companions) + " " +
+           std::to_string(r.score) + " " + std::to_string(r.stars);
 }
 
 class Search {
 public:
-    Search(const SimOptions& o, const SimSolve::Settings& s, bool progress) : level(o), settings(s), show(progress) {}
+    Search(const SimOptions& o, const SimSolve::Settings& s, bool progress)
+        : level(o), settings(s), show(progress) {}
 
     bool prepare(int& weapons) {
         SimResult r;
@@ -69,9 +89,11 @@ public:
             return encode(r);
         };
         const auto progress = [&](std::size_t done, std::size_t all) {
-            if (show) std::fprintf(stderr, "\rsolve: throw %d, play %zu/%zu   ", depth, done, all);
+            if (show && (done % 20 == 0 || done == all))
+                std::fprintf(stderr, "\rsolve: throw %d, play %zu/%zu   ", depth, done, all);
         };
-        const std::vector<std::string> out = SimParallel::map(candidates.size(), settings.jobs, job, progress);
+        const std::vector<std::string> out =
+            SimParallel::map(candidates.size(), settings.jobs, job, progress);
         std::vector<Play> plays;
         for (std::size_t i = 0; i < out.size(); ++i) {
             Play p;
@@ -105,7 +127,8 @@ public:
                     coarse.back().push_back(a);
                 }
             }
-            std::vector<Play> picks = bestOf(evaluate(coarse, depth), static_cast<std::size_t>(settings.keep));
+            std::vector<Play> picks =
+                bestOf(evaluate(coarse, depth), static_cast<std::size_t>(settings.keep));
             std::vector<std::vector<float>> fine;
             for (const Play& p : picks) {
                 const float centre = p.angles.back();
@@ -115,6 +138,7 @@ public:
                 }
             }
             std::vector<Play> refined = evaluate(fine, depth);
+            rateMargins(refined);
             refined.insert(refined.end(), picks.begin(), picks.end());
             beam = bestOf(refined, static_cast<std::size_t>(settings.keep));
             if (!beam.empty() && better(beam.front(), best)) best = beam.front();
@@ -137,7 +161,8 @@ private:
 
 }  // namespace
 
-bool SimSolve::solve(const SimOptions& level, const Settings& settings, SimSolution& best, bool showProgress) {
+bool SimSolve::solve(const SimOptions& level, const Settings& settings, SimSolution& best,
+                     bool showProgress) {
     Search search(level, settings, showProgress);
     return search.run(best);
 }

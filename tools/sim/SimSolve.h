@@ -22,6 +22,7 @@ public:
     };
 
     // false when no play wins; `best` then holds the best partial play found.
-    static bool solve(const SimOptions& level, const Settings& settings, SimSolution& best, bool showProgress);
+    static bool solve(const SimOptions& level, const Settings& settings, SimSolution& best,
+                      bool showProgress);
     static int main(const std::vector<std::string>& args, const std::string& defaultResources);
 };

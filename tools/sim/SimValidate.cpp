@@ -21,7 +21,8 @@ std::string levelName(int stage, int index) {
 }
 
 bool play(const std::string& file, int stage, int index, const std::string& resources,
-          const std::vector<SimThrow>& throws, std::uint64_t maxFrames, SimResult& result, std::string& error) {
+          const std::vector<SimThrow>& throws, std::uint64_t maxFrames, SimResult& result,
+          std::string& error) {
     SimOptions o;
     o.levelFile = file;
     o.stage = stage;
@@ -81,8 +82,8 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
         }
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%s weapons %d score %d stars %d tolerance %.1f ok", tag.c_str(), weapons,
-                  best.score, best.stars, static_cast<double>(kTolerance));
+    std::snprintf(line, sizeof line, "%s weapons %d score %d stars %d tolerance %.1f ok", tag.c_str(),
+                  weapons, best.score, best.stars, static_cast<double>(kTolerance));
     c.passed = true;
     c.line = line;
     return c;
@@ -133,11 +134,12 @@ int SimValidate::main(const std::vector<std::string>& args, const std::string& d
         const std::string name = levelName(stage, index);
         const auto found = solutions.find(name);
         const std::string file = (std::filesystem::path(levels) / (name + ".plist")).string();
-        const Check c = checkLevel(file, stage, index, found == solutions.end() ? nullptr : &found->second, resources);
+        const Check c =
+            checkLevel(file, stage, index, found == solutions.end() ? nullptr : &found->second, resources);
         return std::string(c.passed ? "P" : "F") + c.line;
     };
     const auto progress = [](std::size_t done, std::size_t all) {
-        std::fprintf(stderr, "\rvalidating %zu/%zu", done, all);
+        if (done % 10 == 0 || done == all) std::fprintf(stderr, "\rvalidating %zu/%zu", done, all);
         if (done == all) std::fputc('\n', stderr);
     };
     const std::vector<std::string> lines = SimParallel::map(total, jobs, job, progress);
@@ -146,6 +148,7 @@ int SimValidate::main(const std::vector<std::string>& args, const std::string& d
         failed += l.empty() || l[0] != 'P' ? 1 : 0;
         std::printf("%s\n", l.empty() ? "? FAIL no result" : l.c_str() + 1);
     }
-    std::printf("%zu levels: %zu passed, %d failed\n", total, total - static_cast<std::size_t>(failed), failed);
+    std::printf("%zu levels: %zu passed, %d failed\n", total, total - static_cast<std::size_t>(failed),
+                failed);
     return failed ? 1 : 0;
 }

@@ -1,0 +1,94 @@
+// The runner, solver and validator on small fixture levels, with the real level layer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SimAim.h"
+#include "SimRun.h"
+#include "SimSolve.h"
+#include "SimValidate.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(VEXMOOR_FIXTURES_DIR) + "/sim/" + name;
+}
+
+SimOptions options(const std::string& name) {
+    SimOptions o;
+    o.levelFile = fixture(name);
+    o.stage = 1;
+    o.index = 0;
+    o.resourcesDir = VEXMOOR_RESOURCES;
+    return o;
+}
+
+// two_cages: the character at (60, 80), cages at (300, 80) and (300, 200), three darts.
+std::vector<SimThrow> directHits() {
+    return {SimAim::touchFor(60, 80, 0, 160),
+            SimAim::touchFor(60, 80, static_cast<float>(std::atan2(120, 240) * 180 / M_PI), 160)};
+}
+
+}  // namespace
+
+TEST(SimRunner, SamePlayGivesTheSameBytes) {
+    SimOptions o = options("two_cages.plist");
+    o.throws = directHits();
+    std::string first, second, error;
+    ASSERT_EQ(SimRun(o).run(first, error), SimRun::EXIT_OK) << error;
+    ASSERT_EQ(SimRun(o).run(second, error), SimRun::EXIT_OK) << error;
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("\"result\":\"won\",\"score\":5000,\"stars\":3"), std::string::npos) << first;
+}
+
+TEST(SimValidator, AcceptsASoundLevelAndNamesWhatIsWrongWithOthers) {
+    SimSolution good;
+    good.throws = directHits();
+    good.score = 5000;
+    good.stars = 3;
+    const std::string resources = VEXMOOR_RESOURCES;
+
+    const SimValidate::Check ok = SimValidate::checkLevel(fixture("two_cages.plist"), 1, 0, &good, resources);
+    EXPECT_TRUE(ok.passed) << ok.line;
+    EXPECT_EQ(ok.line, "2-1 weapons 3 score 5000 stars 3 tolerance 0.5 ok");
+
+    SimSolution wrongScore = good;
+    wrongScore.score = 6000;
+    SimSolution miss = good;
+    miss.throws.pop_back();
+    const struct {
+        const char* file;
+        const SimSolution* solution;
+        const char* reason;
+    } cases[] = {
+        {"two_cages.plist", &wrongScore, "scores 5000, not 6000"},
+        {"two_cages.plist", &miss, "ends unfinished"},
+        {"two_cages.plist", nullptr, "no stored solution"},
+        {"crate_drop.plist", &good, "untouched, a companion_free happens"},
+        {"unknown_type.plist", &good, "assertion"},
+        {"missing.plist", &good, "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const SimValidate::Check check =
+            SimValidate::checkLevel(fixture(c.file), 1, 0, c.solution, resources);
+        EXPECT_FALSE(check.passed) << c.file;
+        EXPECT_NE(check.line.find(c.reason), std::string::npos) << check.line;
+    }
+}
+
+TEST(SimSolver, FindsAWinThatReplaysToItsScore) {
+    SimSolve::Settings settings;
+    settings.coarseStep = 6;
+    settings.keep = 2;
+    settings.jobs = 2;
+    SimSolution found;
+    ASSERT_TRUE(SimSolve::solve(options("two_cages.plist"), settings, found, false));
+    EXPECT_GE(found.score, 4000);
+    SimOptions o = options("two_cages.plist");
+    o.throws = found.throws;
+    SimResult replay;
+    std::string error;
+    ASSERT_EQ(SimRun(o).play(replay, error), SimRun::EXIT_OK);
+    EXPECT_TRUE(replay.won());
+    EXPECT_EQ(replay.score, found.score);
+}

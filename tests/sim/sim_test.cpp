@@ -1,0 +1,104 @@
+// The runner's pure parts: aiming arithmetic, the command line, the solutions file, workers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "SimAim.h"
+#include "SimOptions.h"
+#include "SimParallel.h"
+#include "SimSolutions.h"
+
+TEST(SimAim, TouchPointAimsAlongTheAngleForAnyDpi) {
+    for (int dpi : {0, 160, 326}) {
+        for (float degrees : {-170.0f, -45.0f, 0.0f, 12.5f, 90.0f, 179.0f}) {
+            const SimThrow t = SimAim::touchFor(40, 70, degrees, dpi);
+            EXPECT_NEAR(SimAim::angleOf(40, 70, t, dpi), degrees, 0.02f) << dpi << " " << degrees;
+            EXPECT_GE(t.x, 0);
+            EXPECT_LE(t.x, 480);
+            EXPECT_GE(t.y, 0);
+            EXPECT_LE(t.y, 320);
+        }
+    }
+}
+
+TEST(SimAim, TurningATouchTurnsItsAimOnly) {
+    const SimThrow t = SimAim::touchFor(60, 80, 30, 160);
+    const SimThrow left = SimAim::turned(60, 80, t, 0.5f, 160);
+    const SimThrow right = SimAim::turned(60, 80, t, -0.5f, 160);
+    EXPECT_NEAR(SimAim::angleOf(60, 80, left, 160), 30.5f, 0.03f);
+    EXPECT_NEAR(SimAim::angleOf(60, 80, right, 160), 29.5f, 0.03f);
+    // at 160 dpi the target mark sits 22.4 points up and left of the finger
+    EXPECT_FLOAT_EQ(SimAim::markOffset(160), 22.4f);
+}
+
+TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } cases[] = {
+        {{}, "--level FILE is required"},
+        {{"--level"}, "needs a value"},
+        {{"--level", "a", "--stage", "4"}, "--stage"},
+        {{"--level", "a", "--index", "60"}, "--index"},
+        {{"--level", "a", "--character", "0"}, "--character"},
+        {{"--level", "a", "--throw", "1"}, "--throw takes X,Y"},
+        {{"--level", "a", "--throw-at", "0:1,2"}, "--throw-at"},
+        {{"--level", "a", "--max-frames", "-3"}, "--max-frames"},
+        {{"--level", "a", "--frobnicate", "1"}, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        SimOptions o;
+        std::string error;
+        EXPECT_FALSE(SimOptions::parse(c.args, "res", o, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(
+        SimOptions::parse({"--level", "a", "--throw", "1.5,2", "--throw-at", "9:3,4"}, "res", o, error));
+    EXPECT_EQ(o.resourcesDir, "res");
+    ASSERT_EQ(o.throws.size(), 1u);
+    EXPECT_FLOAT_EQ(o.throws[0].x, 1.5f);
+    ASSERT_EQ(o.throwsAt.size(), 1u);
+    EXPECT_EQ(o.throwsAt[0].frame, 9u);
+}
+
+TEST(SimSolutions, ReadsWhatItWritesAndRefusesOtherFiles) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexmoor-sim-solutions-test";
+    std::filesystem::create_directories(dir);
+    SimSolution s;
+    s.throws = {{172.4f, 47.6f, 0}, {10, 300.25f, 0}};
+    s.score = 7000;
+    s.stars = 3;
+    {
+        std::ofstream out(dir / "good.json");
+        out << "{\"level000\":" << SimSolutions::toJson(s) << ",\"junk\":[1,2]}";
+        std::ofstream bad(dir / "bad.json");
+        bad << "[1,2,3]";
+    }
+    std::map<std::string, SimSolution> loaded;
+    std::string error;
+    ASSERT_TRUE(SimSolutions::load((dir / "good.json").string(), loaded, error)) << error;
+    ASSERT_EQ(loaded.count("level000"), 1u);
+    EXPECT_EQ(loaded.count("junk"), 0u);
+    EXPECT_EQ(loaded["level000"].score, 7000);
+    ASSERT_EQ(loaded["level000"].throws.size(), 2u);
+    EXPECT_FLOAT_EQ(loaded["level000"].throws[1].y, 300.25f);
+    EXPECT_FALSE(SimSolutions::load((dir / "bad.json").string(), loaded, error));
+    EXPECT_FALSE(SimSolutions::load((dir / "missing.json").string(), loaded, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SimParallel, WorkersGiveTheSameResultsInOrder) {
+    const auto job = [](std::size_t i) { return std::string(i % 7, 'x') + std::to_string(i * i); };
+    std::size_t last = 0;
+    const auto serial = SimParallel::map(50, 1, job);
+    const auto forked = SimParallel::map(50, 3, job, [&](std::size_t done, std::size_t) { last = done; });
+    EXPECT_EQ(serial, forked);
+    EXPECT_EQ(last, 50u);
+    EXPECT_EQ(forked[49], std::string(0, 'x') + "2401");
+}
