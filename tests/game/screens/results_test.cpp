@@ -66,8 +66,8 @@ TEST_F(ResultsTest, StarsAppearOneByOneAndTheScoreCountsUp) {
 TEST_F(ResultsTest, ALossWithoutLivesOffersLivesAndMenuStillLeaves) {
     BKDataGame::shareGame()->lives = 0;
     engine::Scene* level = pushLevel(0, 3);
-    CNLoseLayer* lose = CNLoseLayer::create(100, 0, 0, 3);
-    level->addChild(lose, 1, LevelLayer::kLoseLayerTag);
+    engine::RefPtr<CNLoseLayer> lose(CNLoseLayer::create(100, 0, 0, 3));
+    level->addChild(lose.get(), 1, LevelLayer::kLoseLayerTag);
     driver_->runFrame();
     lose->buttonResetCallback(nullptr);
     driver_->runFrame();
@@ -93,8 +93,8 @@ TEST_F(ResultsTest, ReplayWithABrokenRecordShowsTheRankingFirst) {
     CNInfo::setIsFirstPlay(0, 4, false);
     CNInfo::setIsBreakRecord(0, 4, true);
     engine::Scene* level = pushLevel(0, 4);
-    CNWinLayer* win = CNWinLayer::create(9000, 3, 0, 4);
-    level->addChild(win, 1, LevelLayer::kWinLayerTag);
+    engine::RefPtr<CNWinLayer> win(CNWinLayer::create(9000, 3, 0, 4));
+    level->addChild(win.get(), 1, LevelLayer::kWinLayerTag);
     driver_->runFrame();
     win->buttonResetCallback(nullptr);
     driver_->runFrame();
@@ -108,8 +108,9 @@ TEST_F(ResultsTest, ResumeActsOnceAndTheLevelRunsAgain) {
     auto* layer = dynamic_cast<LevelLayer*>(level->getChildByTag(LevelLayer::kLayerTag));
     ASSERT_TRUE(layer);
     layer->onExit();
-    CNPauseLayer* pause = CNPauseLayer::create();
-    level->addChild(pause, 1, LevelLayer::kPauseLayerTag);
+    // Kept here so its state can be read after it removed itself.
+    engine::RefPtr<CNPauseLayer> pause(CNPauseLayer::create());
+    level->addChild(pause.get(), 1, LevelLayer::kPauseLayerTag);
     driver_->runFrames(20);
     pause->buttonResumeCallback(nullptr);
     EXPECT_FALSE(pause->getMenu()->isEnabled());
