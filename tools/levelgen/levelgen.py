@@ -205,7 +205,7 @@ def decompose(stage, level, f, rng):
     spare = min(spare, target - 2)
     rest = target - spare
     if "enemy" in f and rest >= 5:
-        cages = max(1, min(rest // 2, 1 + int(d * 3.5) + rng.randint(0, 1)))
+        cages = max(1, min(rest // 2, 1 + int(d * 4) + rng.randint(0, 1)))
         enemies = (rest - 2 * cages) // 3
         left = (rest - 2 * cages) % 3
     else:
@@ -236,7 +236,7 @@ def draft(stage, level, seed):
     bomb_groups = 0
     tnt_groups = 0
     while remaining > 0:
-        options = ["dart"]
+        options = ["dart"] * (2 + int(diff * 3))
         if "triple" in f and remaining >= 3:
             options += ["triple"] * 2
         if "bomb" in f and bomb_groups < 2:
@@ -244,7 +244,7 @@ def draft(stage, level, seed):
         if "tnt" in f and remaining >= 2 and tnt_groups < 2:
             options += ["tnt"] * 2
         if "stab" in f:
-            options += ["stab"]
+            options += ["stab"] * 2
         kind = rng.choice(options)
         if kind == "triple":
             groups.append(("triple", 3))
@@ -255,7 +255,7 @@ def draft(stage, level, seed):
             remaining -= n
             bomb_groups += 1
         elif kind == "tnt":
-            n = min(remaining, rng.randint(2, 3))
+            n = min(remaining, rng.choice([2, 2, 3]))
             groups.append(("tnt", n))
             remaining -= n
             tnt_groups += 1
@@ -289,7 +289,7 @@ def draft(stage, level, seed):
 
     strong_budget = 0
     if "strong" in f:
-        strong_budget = rng.randint(0, 1 + int(diff * 2))
+        strong_budget = rng.randint(0, 1 + int(diff * 3)) + (1 if stage >= 2 else 0)
         if "shield" in f:
             strong_budget += 1
 
@@ -382,9 +382,9 @@ def draft(stage, level, seed):
 def enemy_types(f):
     types = [(1, 0), (2, 0), (3, 0)]
     if "shield" in f:
-        types += [(1, 1)]
+        types += [(1, 1)] * 3
     if "cover" in f:
-        types += [(1, 2)]
+        types += [(1, 2)] * 2
     return types
 
 
@@ -392,9 +392,16 @@ def place_straight_lane(d, angle, kind, rng, n, f, strong_budget):
     rx, ry = d.role
     ca, sa = math.cos(angle), math.sin(angle)
     # longest length that stays inside the field with room for the goal
+    crate_lane = kind == "dart" and "crate" in f and ry <= 70 and rng.random() < 0.45
     for _ in range(30):
         length = rng.uniform(200, 420)
         gx, gy = rx + ca * length, ry + sa * length
+        if crate_lane:
+            # a cage on the floor behind a crate: the first dart only breaks the crate
+            gx, gy = rng.uniform(max(rx + 200, 240), 445), FLOOR + 18
+            angle = math.atan2(gy - ry, gx - rx)
+            ca, sa = math.cos(angle), math.sin(angle)
+            length = math.hypot(gx - rx, gy - ry)
         if not d.inside(gx, gy, 26):
             continue
         if kind == "tnt":
@@ -418,11 +425,22 @@ def place_straight_lane(d, angle, kind, rng, n, f, strong_budget):
         if not d.path_is_clear(path, allowed=[d.elements[0]]):
             continue
         strength = 0
-        if strong_budget > 0 and rng.random() < 0.5:
+        if strong_budget > 0 and rng.random() < (0.8 if "shield" in f else 0.5):
             strength = 2 if "cover" in f and strong_budget > 1 and rng.random() < 0.5 else 1
+        crate = None
+        if crate_lane:
+            t = rng.uniform(0.6, 0.75)
+            cx = rx + ca * length * t
+            cy = FLOOR + 16.5 + 0.5
+            if not d.clear_of_elements(cx, cy, 20) or not d.clear_of_paths(cx, cy, 20):
+                continue
+            crate = Element("0312", cx, cy, radius=20, role="crate")
         cage = d.add(Element("05%d" % strength, gx, gy, radius=25, role="cage"))
         path.goal = cage
         path.hits = strength + 1
+        if crate:
+            d.add(crate)
+            path.hits += 1
         # glass pane or crate in front of the cage
         if "glass" in f and rng.random() < 0.45:
             t = rng.uniform(0.55, 0.8)
