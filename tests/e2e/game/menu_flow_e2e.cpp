@@ -1,6 +1,10 @@
 // The menus as a player goes through them: loading, lobby, a stage, the ranking, the shop, a level.
 #include <gtest/gtest.h>
 
+#include <json/json.h>
+
+#include <fstream>
+
 #include "GameRun.h"
 
 namespace {
@@ -32,6 +36,53 @@ TEST(MenuFlow, FromTheLobbyThroughTheRankingAndTheShopIntoALevel) {
     ASSERT_GE(shop, 0);
     EXPECT_GE(game.find({"\"dialog_close\"", "CNShopScene"}, shop), 0);
     EXPECT_GE(game.find({"\"type\":\"scene\""}, shop + 1), 0);
+}
+
+// The stored winning throws of a level, as touch points.
+std::vector<std::pair<double, double>> solution(const std::string& level) {
+    std::ifstream in(VEXMOOR_SOURCE_DIR "/content/levels/solutions.json");
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::vector<std::pair<double, double>> throws;
+    if (!Json::parseFromStream(builder, in, &root, &errors)) return throws;
+    for (const Json::Value& t : root[level]["throws"]) throws.emplace_back(t[0].asDouble(), t[1].asDouble());
+    return throws;
+}
+
+std::vector<std::string> touch(int frame, double x, double y) {
+    char down[64], up[64];
+    std::snprintf(down, sizeof down, "%d down %.2f %.2f", frame, x, y);
+    std::snprintf(up, sizeof up, "%d up %.2f %.2f", frame + 1, x, y);
+    return {down, up};
+}
+
+TEST(MenuFlow, AScriptedPlayWinsALevelAndNextLeadsThroughTheRankingToTheFollowingLevel) {
+    std::vector<std::pair<double, double>> throws = solution("level001");
+    ASSERT_FALSE(throws.empty());
+    GameRun game;
+    // Stage 1, its level 2, the ranking's Start, the shop's Start; the level comes at about 290.
+    std::vector<std::string> script = tap(30, 110, 158) + tap(80, 170, 186) + tap(130, 362, 20) + tap(180, 362, 31);
+    int frame = 340;
+    for (const auto& t : throws) {
+        script = script + touch(frame, t.first, t.second);
+        frame += 200;
+    }
+    // The win panel's Next, then the next level's ranking Start and shop Start.
+    int next = frame + 300;
+    script = script + tap(next, 300, 74) + tap(next + 50, 362, 20) + tap(next + 100, 362, 31);
+    ASSERT_EQ(game.run(next + 260, script), 0);
+    int level = game.find({"\"type\":\"scene\"", "LevelScene"});
+    ASSERT_GE(level, 0);
+    int won = game.find({"\"sound\"", "bg_win1.mp3"}, level);
+    ASSERT_GE(won, 0);
+    int ranking = game.find({"\"dialog_open\"", "CNRankScene"}, won);
+    ASSERT_GE(ranking, 0);
+    EXPECT_GE(game.find({"\"type\":\"scene\"", "LevelScene"}, ranking), 0);
+    std::ifstream store(game.path("data/UserDefault.xml"));
+    std::string xml((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
+    EXPECT_NE(xml.find("<entry key=\"level001Star\">3</entry>"), std::string::npos);
+    EXPECT_NE(xml.find("<entry key=\"level002IsFirstPlay\">false</entry>"), std::string::npos);
 }
 
 TEST(MenuFlow, ASwipeOverAStageButtonOpensNothing) {
