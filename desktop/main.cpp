@@ -11,6 +11,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
 #include "engine/io/FileUtils.h"
+#include "net/BKNetWrapper.h"
 #include "platform/desktop/MXDesktopBridge.h"
 #include "platform/desktop/MXDesktopPlatform.h"
 #include "supports/SHHttpRequest.h"
@@ -50,7 +51,12 @@ int main(int argc, char** argv) {
     });
     int code = shell.run([](std::string* badInput) {
         // The platform services (device facts, notifications, the simulated social provider).
-        if (!MXDesktopPlatform::install(engine::LaunchOptions::shared(), badInput)) return false;
+        const engine::LaunchOptions& options = engine::LaunchOptions::shared();
+        if (!options.serverUrl.empty() && !BKNetWrapper::setBaseURL(options.serverUrl)) {
+            *badInput = "--server: '" + options.serverUrl + "' is not an http or https address";
+            return false;
+        }
+        if (!MXDesktopPlatform::install(options, badInput)) return false;
         return GameApp::launchOnDesktop();
     });
     MXDesktopPlatform::uninstall();
