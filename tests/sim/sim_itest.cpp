@@ -92,3 +92,73 @@ TEST(SimSolver, FindsAWinThatReplaysToItsScore) {
     EXPECT_TRUE(replay.won());
     EXPECT_EQ(replay.score, found.score);
 }
+
+namespace {
+
+struct Happening {
+    std::uint64_t frame;
+    std::string type;
+};
+
+std::vector<Happening> happenings(const SimResult& r) {
+    std::vector<Happening> out;
+    for (std::size_t i = 0; i < r.events.size(); ++i) {
+        if (r.eventTypes[i] == "sound") continue;
+        const std::string& e = r.events[i];
+        out.push_back({std::stoull(e.substr(e.find(':') + 1)), r.eventTypes[i]});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SimRunner, ThrowTimingAimAndStopRules) {
+    // A finger on the lower cage: at 0 dpi the target is the finger, so the dart flies straight
+    // in; at 160 dpi the target mark sits up and left of the finger and the dart misses it.
+    SimThrow onCage{300, 80, 0};
+    SimThrow onCageAt40{300, 80, 40};
+    const struct {
+        const char* what;
+        int dpi;
+        std::vector<SimThrow> throws;
+        std::vector<SimThrow> throwsAt;
+        std::uint64_t maxFrames;
+        std::uint64_t throwFrame;  // the weapon leaves the hand 0.3 s after the finger lifts
+        const char* firstAfterThrow;
+        std::uint64_t frames;  // 0: ends by itself, quiet after the last throw
+    } cases[] = {
+        {"waits 30 quiet frames, straight hit", 0, {onCage}, {}, 36000, 48, "companion_free", 0},
+        {"aim mark up and left of the finger", 160, {onCage}, {}, 36000, 48, "rebound", 0},
+        {"at a given frame", 0, {}, {onCageAt40}, 36000, 57, "companion_free", 0},
+        {"stops at the frame limit", 0, {onCage}, {}, 60, 48, "", 60},
+    };
+    for (const auto& c : cases) {
+        SimOptions o = options("two_cages.plist");
+        o.dpi = c.dpi;
+        o.throws = c.throws;
+        o.throwsAt = c.throwsAt;
+        o.maxFrames = c.maxFrames;
+        SimResult r;
+        std::string error;
+        ASSERT_EQ(SimRun(o).play(r, error), SimRun::EXIT_OK) << c.what;
+        EXPECT_EQ(r.result, "unfinished") << c.what;
+        const auto seen = happenings(r);
+        ASSERT_FALSE(seen.empty()) << c.what;
+        EXPECT_EQ(seen[0].type, "throw") << c.what;
+        EXPECT_EQ(seen[0].frame, c.throwFrame) << c.what;
+        if (*c.firstAfterThrow) {
+            ASSERT_GE(seen.size(), 2u) << c.what;
+            EXPECT_EQ(seen[1].type, c.firstAfterThrow) << c.what;
+        }
+        if (c.frames) {
+            EXPECT_EQ(r.frames, c.frames) << c.what;
+        } else {
+            // one cage stays caged: once the level is quiet for 120 frames the run gives up
+            EXPECT_LT(r.frames, 1000u) << c.what;
+            EXPECT_EQ(r.companions, 1) << c.what;
+            EXPECT_TRUE(r.resting) << c.what;
+        }
+        EXPECT_EQ(r.thrown, 1) << c.what;
+        EXPECT_EQ(r.weaponsLeft, 2) << c.what;
+    }
+}
