@@ -66,6 +66,7 @@ TEST(SimValidator, AcceptsASoundLevelAndNamesWhatIsWrongWithOthers) {
         {"two_cages.plist", nullptr, "no stored solution"},
         {"crate_drop.plist", &good, "untouched, a companion_free happens"},
         {"unknown_type.plist", &good, "assertion"},
+        {"cage_outside.plist", &good, "element 050 at (300, 330) lies outside the playfield"},
         {"missing.plist", &good, "cannot read"},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,15 @@
 #include "SimValidate.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "SimAim.h"
 #include "SimParallel.h"
 #include "SimRun.h"
+#include "engine/io/PlistReader.h"
 
 namespace {
 
@@ -34,6 +38,33 @@ bool play(const std::string& file, int stage, int index, const std::string& reso
     return run.play(result, error) == SimRun::EXIT_OK;
 }
 
+// The first element (other than a weapon icon, which sits in the weapon bar) placed outside the
+// walls of the playfield, described; empty when every element is inside.
+std::string outsidePlayfield(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const engine::ValueMap level = engine::PlistReader::dictionaryFromString(text.str());
+    const auto elements = level.find("element");
+    if (elements == level.end() || elements->second.getType() != engine::Value::Type::VECTOR) return "";
+    for (const engine::Value& entry : elements->second.asValueVector()) {
+        if (!entry.isMap()) continue;
+        const engine::ValueMap& e = entry.asValueMap();
+        const auto field = [&](const char* key) {
+            const auto found = e.find(key);
+            return found == e.end() ? std::string() : found->second.asString();
+        };
+        const std::string id = field("id");
+        if (id.rfind("02", 0) == 0) continue;
+        const int x = std::atoi(field("px").c_str());
+        const int y = std::atoi(field("py").c_str());
+        if (x < 10 || x > 470 || y < 35 || y > 310)
+            return "element " + id + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                   ") lies outside the playfield";
+    }
+    return "";
+}
+
 }  // namespace
 
 SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, int index,
@@ -51,6 +82,8 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
     std::string error;
     if (!play(file, stage, index, resources, {}, kRestFrames, rest, error)) return fail(error);
     if (!rest.asserts.empty()) return fail("assertion: " + rest.asserts.front());
+    const std::string outside = outsidePlayfield(file);
+    if (!outside.empty()) return fail(outside);
     for (const char* change : {"barrier_break", "enemy_kill", "companion_free", "explosion"}) {
         if (rest.happened(change)) return fail(std::string("untouched, a ") + change + " happens");
     }
