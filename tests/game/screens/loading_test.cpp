@@ -2,7 +2,14 @@
 // to the lobby.
 #include "ScreenTest.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "BKDataRcvLogin.h"
+#include "BuildSettings.h"
+#include "net/BKNetWrapper.h"
 #include "CNLoadingScene.h"
 #include "dialogs/CNDlgLayer.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -23,12 +30,25 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         if (!haveResources()) GTEST_SKIP() << "generated pictures missing";
+        // The scene's own login goes to a port that takes the connection and never answers, so
+        // only the answers the test posts reach the scene.
+        silentServer_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(bind(silentServer_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(silentServer_, 8), 0);
+        ASSERT_EQ(getsockname(silentServer_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        BKNetWrapper::setBaseURL("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
         MXBridge::install(&bridge_);
         engine::Director::getInstance()->replaceScene(CNLoadingScene::scene());
         driver_->runFrame();
     }
     void TearDown() override {
         MXBridge::install(nullptr);
+        BKNetWrapper::setBaseURL(VEXMOOR_SERVER_URL);
+        if (silentServer_ >= 0) close(silentServer_);
         ScreenTest::TearDown();
     }
     void answer(bool needUp, bool forceUp) {
@@ -57,6 +77,7 @@ protected:
         return count;
     }
     OpenBridge bridge_;
+    int silentServer_ = -1;
 };
 
 TEST_F(LoadingTest, NoUpdatePreloadsTheEffectsOnceAndEntersTheLobby) {
