@@ -8,7 +8,10 @@ sized so that the planned play reaches the level's top star threshold exactly; t
 make up the difference. A draft is kept only when the runner wins it with every throw turned
 0.5 degrees either way; otherwise the next seed is tried.
 
-usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S-L ...] [--jobs N]
+With --polish, `vexmoor-sim solve` then refines every planned play (starting from the plan, it
+keeps the widest safe aim near each throw) and the solver's answer is what solutions.json stores.
+
+usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S-L ...] [--jobs N] [--polish]
 """
 import argparse
 import json
@@ -765,6 +768,45 @@ def build_level(job):
     return (stage, level, best[2])
 
 
+def role_of(path):
+    text = open(path).read()
+    import re
+    m = re.search(r"<string>01</string>\s*<key>px</key>\s*<string>(-?\d+)</string>\s*<key>py</key>\s*"
+                  r"<string>(-?\d+)</string>", text)
+    return (int(m.group(1)), int(m.group(2)))
+
+
+def polish(job):
+    """Lets the solver refine a level's planned throws (the widest safe aim near each); kept only
+    when the refined play still wins with three stars and every throw turned 0.5 degrees."""
+    args, stage, level, sol = job
+    path = os.path.join(args.out, "level%d%02d.plist" % (stage, level))
+    cmd = [args.sim, "solve", "--level", path, "--stage", str(stage), "--index", str(level),
+           "--resources", args.resources]
+    for x, y in sol["throws"]:
+        cmd += ["--throw", "%g,%g" % (x, y)]
+    out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+    if out.returncode != 0:
+        return (stage, level, sol)
+    found = json.loads(out.stdout)
+    if not found["solved"] or found["stars"] != 3:
+        return (stage, level, sol)
+    throws = [tuple(t) for t in found["throws"]]
+    res = sim_run(args, path, stage, level, throws)
+    if not res or res["result"] != "won" or res["score"] != found["score"]:
+        return (stage, level, sol)
+    rx, ry = role_of(path)
+    for i, (x, y) in enumerate(throws):
+        angle = math.atan2(y + AIM_OFFSET - ry, x - AIM_OFFSET - rx)
+        for delta in (-0.5, 0.5):
+            turned = list(throws)
+            turned[i] = touch_point((rx, ry), angle + math.radians(delta))
+            r2 = sim_run(args, path, stage, level, turned)
+            if not r2 or r2["result"] != "won":
+                return (stage, level, sol)
+    return (stage, level, {"throws": [list(t) for t in throws], "score": found["score"], "stars": 3})
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--sim", required=True)
@@ -772,6 +814,7 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--only", nargs="*", default=[])
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--polish", action="store_true", help="let vexmoor-sim solve refine every planned play")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     jobs = []
@@ -795,6 +838,14 @@ def main():
                 solutions[key] = sol
             sys.stderr.write("\r[%d/%d] %s %s   " % (i + 1, len(jobs), key, "ok" if sol else "FAILED"))
     sys.stderr.write("\n")
+    if args.polish:
+        pjobs = [(args, s, l, solutions["level%d%02d" % (s, l)]) for _, s, l in jobs
+                 if "level%d%02d" % (s, l) in solutions]
+        with ProcessPoolExecutor(max_workers=args.jobs) as pool:
+            for i, (s, l, sol) in enumerate(pool.map(polish, pjobs)):
+                solutions["level%d%02d" % (s, l)] = sol
+                sys.stderr.write("\r[%d/%d] solver pass" % (i + 1, len(pjobs)))
+        sys.stderr.write("\n")
     with open(sol_path, "w") as fh:
         json.dump({k: solutions[k] for k in sorted(solutions)}, fh, indent=1)
         fh.write("\n")

@@ -120,6 +120,23 @@ public:
         beam[0].caged = 999;
         Play best = beam[0];
         for (int depth = 1; depth <= weapons; ++depth) {
+            if (static_cast<std::size_t>(depth) <= settings.hints.size()) {
+                const float hint = SimAim::angleOf(rx, ry, settings.hints[depth - 1], level.dpi);
+                std::vector<std::vector<float>> around;
+                for (const Play& p : beam) {
+                    for (float d = -settings.fineSpan; d <= settings.fineSpan + 1e-4f;
+                         d += settings.fineStep) {
+                        around.push_back(p.angles);
+                        around.back().push_back(hint + d);
+                    }
+                }
+                std::vector<Play> swept = evaluate(around, depth);
+                rateMargins(swept);
+                beam = bestOf(swept, static_cast<std::size_t>(settings.keep));
+                if (!beam.empty() && better(beam.front(), best)) best = beam.front();
+                if (best.won) break;
+                continue;
+            }
             std::vector<std::vector<float>> coarse;
             for (const Play& p : beam) {
                 for (float a = -180; a < 180; a += settings.coarseStep) {
@@ -190,10 +207,12 @@ int SimSolve::main(const std::vector<std::string>& args, const std::string& defa
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 2;
     }
-    if (!options.throws.empty() || !options.throwsAt.empty()) {
-        std::fprintf(stderr, "vexmoor-sim: solve finds the throws itself; drop --throw and --throw-at\n");
+    if (!options.throwsAt.empty()) {
+        std::fprintf(stderr, "vexmoor-sim: solve finds the throws itself; drop --throw-at\n");
         return 2;
     }
+    settings.hints = options.throws;
+    options.throws.clear();
     SimResult probe;
     {
         SimOptions o = options;
