@@ -163,3 +163,17 @@ TEST(SimRunner, ThrowTimingAimAndStopRules) {
         EXPECT_EQ(r.weaponsLeft, 2) << c.what;
     }
 }
+
+TEST(SimSolver, PlannedThrowsAreRefinedNearTheirAim) {
+    SimSolve::Settings settings;
+    settings.jobs = 2;
+    settings.hints = directHits();
+    SimSolution found;
+    ASSERT_TRUE(SimSolve::solve(options("two_cages.plist"), settings, found, false));
+    EXPECT_EQ(found.score, 5000);
+    ASSERT_EQ(found.throws.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const float planned = SimAim::angleOf(60, 80, settings.hints[i], 160);
+        EXPECT_NEAR(SimAim::angleOf(60, 80, found.throws[i], 160), planned, settings.fineSpan + 0.01f);
+    }
+}
