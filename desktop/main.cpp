@@ -60,5 +60,12 @@ int main(int argc, char** argv) {
         return GameApp::launchOnDesktop();
     });
     MXDesktopPlatform::uninstall();
+    // A transfer still on its way (a slow server) keeps a worker inside libcurl and OpenSSL;
+    // tearing those libraries down under it at exit could crash. Everything the game keeps is
+    // written when it changes, so leaving at once loses nothing.
+    if (SHSupports::SHHttpRequest::activeWorkerCount() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
