@@ -258,3 +258,34 @@ TEST_F(LevelPauseTest, TheResultLayersComeOverTheFinishedLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+class LastLevelTest : public GameplayTest {};
+
+TEST_F(LastLevelTest, WinningAStagesLastLevelOpensTheNextStageExceptAfterTheFourth) {
+    struct Case {
+        int scene;
+        int lastScene;
+        bool sceneRefresh;
+    };
+    for (Case c : {Case{0, 1, true}, Case{2, 3, true}, Case{3, -1, false}}) {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey("lastScene", -1);
+        store->setBoolForKey("SANDBOX_UNLCOK_SCENE_REFRESH", false);
+        store->setBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", false);
+        LevelLayer* layer = LevelLayer::createLevelFromFile(
+            c.scene, 59, std::string(VEXMOOR_FIXTURES_DIR) + "/levels/nocompanion/level000.plist");
+        ASSERT_TRUE(layer);
+        engine::Scene* holder = engine::Scene::create();
+        holder->addChild(layer, 0, LevelLayer::kLayerTag);
+        engine::Director::getInstance()->replaceScene(holder);
+        driver.runFrames(200);
+        ASSERT_TRUE(layer->isFinished()) << c.scene;
+        EXPECT_EQ(store->getIntegerForKey("lastScene", -2), c.lastScene) << c.scene;
+        EXPECT_EQ(store->getBoolForKey("SANDBOX_UNLCOK_SCENE_REFRESH", false), c.sceneRefresh) << c.scene;
+        EXPECT_TRUE(store->getBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", false)) << c.scene;
+    }
+}
+
+}  // namespace
