@@ -63,12 +63,12 @@ std::string CNBarrierTable::imageName(int material, int variant) {
     return name;
 }
 
-CNShapeSpec CNBarrierTable::outline(int material, int variant) {
+CNShapeOutline CNBarrierTable::outline(int material, int variant) {
     const Row* r = row(material, variant);
     if (!r) return {};
     switch (r->shape) {
         case BOX:
-            return CNShapeSpec::box(r->width / 2 / CN_PTM_RATIO, r->height / 2 / CN_PTM_RATIO);
+            return CNShapeOutline::box(r->width / 2 / CN_PTM_RATIO, r->height / 2 / CN_PTM_RATIO);
         case TRIANGLE: {
             const float c = r->width / 2 / CN_PTM_RATIO;
             b2Vec2 v[3];
@@ -79,12 +79,12 @@ CNShapeSpec CNBarrierTable::outline(int material, int variant) {
             } else {
                 v[2].Set(c, c);
             }
-            return CNShapeSpec::polygon(v, 3);
+            return CNShapeOutline::polygon(v, 3);
         }
         case CIRCLE:
             break;
     }
-    return CNShapeSpec::circle(r->width / 2 / CN_PTM_RATIO);
+    return CNShapeOutline::circle(r->width / 2 / CN_PTM_RATIO);
 }
 
 b2Vec2 CNBarrierTable::pictureSize(int material, int variant) {

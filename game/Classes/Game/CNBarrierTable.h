@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CNShapeSpec.h"
+#include "CNShapeOutline.h"
 
 class CNBarrierTable {
 public:
@@ -35,7 +35,7 @@ public:
     static std::string imageName(int material, int variant);
     // Outline in metres of a known piece (a triangle's right angle lower left for variant 1,
     // lower right otherwise).
-    static CNShapeSpec outline(int material, int variant);
+    static CNShapeOutline outline(int material, int variant);
     // Picture size in points (what a stand-in picture is made at).
     static b2Vec2 pictureSize(int material, int variant);
 };

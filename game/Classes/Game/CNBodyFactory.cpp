@@ -27,7 +27,7 @@ b2Body* CNBodyFactory::createBody(b2World& world, b2BodyType type, const b2Vec2&
     return world.CreateBody(&def);
 }
 
-b2Fixture* CNBodyFactory::addSolid(b2Body* body, const CNShapeSpec& outline, float density, float friction,
+b2Fixture* CNBodyFactory::addSolid(b2Body* body, const CNShapeOutline& outline, float density, float friction,
                                    float restitution, uint16 category, uint16 mask) {
     b2FixtureDef def;
     def.density = density;
@@ -38,7 +38,7 @@ b2Fixture* CNBodyFactory::addSolid(b2Body* body, const CNShapeSpec& outline, flo
     return outline.attach(body, def);
 }
 
-b2Fixture* CNBodyFactory::addSensor(b2Body* body, const CNShapeSpec& outline, uint16 category, uint16 mask,
+b2Fixture* CNBodyFactory::addSensor(b2Body* body, const CNShapeOutline& outline, uint16 category, uint16 mask,
                                     float density) {
     b2FixtureDef def;
     def.isSensor = true;
@@ -65,7 +65,7 @@ b2Body* CNBodyFactory::createWall(b2World& world, float offsetX, float offsetY) 
 }
 
 b2Body* CNBodyFactory::createTerrain(b2World& world, const b2Vec2& position, float angle,
-                                     const CNShapeSpec& outline) {
+                                     const CNShapeOutline& outline) {
     b2Body* body = createBody(world, b2_staticBody, position, angle);
     b2FixtureDef def;
     def.density = 0;
@@ -85,7 +85,7 @@ b2Body* CNBodyFactory::createBarrier(b2World& world, const b2Vec2& position, flo
     // The small wooden blocks fly fast when struck; continuous collision keeps them inside.
     def.bullet = material == CNBarrierTable::WOOD && (variant == 6 || variant == 7);
     b2Body* body = world.CreateBody(&def);
-    const CNShapeSpec outline = CNBarrierTable::outline(material, variant);
+    const CNShapeOutline outline = CNBarrierTable::outline(material, variant);
     // Glass lets weapons through: they meet it only through the sensor.
     const uint16 mask = material == CNBarrierTable::GLASS ? CNCategory::NOT_WEAPON : CNCategory::ALL;
     addSolid(body, outline, info->density, info->friction, info->restitution, CNCategory::BARRIER, mask);
@@ -97,13 +97,13 @@ float CNBodyFactory::rotaryBoardLength(int size) {
     return size >= 0 && size < 4 ? kRotaryLength[size] : 0;
 }
 
-CNShapeSpec CNBodyFactory::rotaryBoardOutline(int size) {
+CNShapeOutline CNBodyFactory::rotaryBoardOutline(int size) {
     if (size < 0 || size >= 4) return {};
-    return CNShapeSpec::box(kRotaryLength[size] / 2 / CN_PTM_RATIO, kRotaryThickness / 2 / CN_PTM_RATIO);
+    return CNShapeOutline::box(kRotaryLength[size] / 2 / CN_PTM_RATIO, kRotaryThickness / 2 / CN_PTM_RATIO);
 }
 
 b2Body* CNBodyFactory::createRotaryBoard(b2World& world, const b2Vec2& position, int size, int direction) {
-    const CNShapeSpec outline = rotaryBoardOutline(size);
+    const CNShapeOutline outline = rotaryBoardOutline(size);
     if (!outline.isValid()) return nullptr;
     b2Body* body = createBody(world, b2_kinematicBody, position);
     body->SetAngularVelocity(direction != 0 ? -b2_pi / 4 : b2_pi / 4);
@@ -113,7 +113,7 @@ b2Body* CNBodyFactory::createRotaryBoard(b2World& world, const b2Vec2& position,
 
 b2Body* CNBodyFactory::createCage(b2World& world, const b2Vec2& position) {
     b2Body* body = createBody(world, b2_staticBody, position);
-    const CNShapeSpec outline = CNShapeSpec::box(kCageHalfExtent, kCageHalfExtent);
+    const CNShapeOutline outline = CNShapeOutline::box(kCageHalfExtent, kCageHalfExtent);
     addSolid(body, outline, 0, 0.2f, 0, CNCategory::CAGE, CNCategory::NOT_WEAPON);
     addSensor(body, outline, CNCategory::CAGE, CNCategory::WEAPON);
     return body;
@@ -121,7 +121,7 @@ b2Body* CNBodyFactory::createCage(b2World& world, const b2Vec2& position) {
 
 b2Body* CNBodyFactory::createExplosive(b2World& world, const b2Vec2& position) {
     b2Body* body = createBody(world, b2_staticBody, position);
-    const CNShapeSpec outline = CNShapeSpec::box(kCageHalfExtent, kCageHalfExtent);
+    const CNShapeOutline outline = CNShapeOutline::box(kCageHalfExtent, kCageHalfExtent);
     addSolid(body, outline, 0, 0.2f, 0, CNCategory::EXPLOSIVE, CNCategory::ALL);
     addSensor(body, outline, CNCategory::SCENERY, CNCategory::WEAPON);
     return body;
@@ -129,43 +129,43 @@ b2Body* CNBodyFactory::createExplosive(b2World& world, const b2Vec2& position) {
 
 b2Body* CNBodyFactory::createGun(b2World& world, const b2Vec2& position, float angle) {
     b2Body* body = createBody(world, b2_staticBody, position, angle);
-    addSolid(body, CNShapeSpec::box(0.46875f, 0.25f), 0, 0.2f, 0, CNCategory::SCENERY, CNCategory::ALL);
+    addSolid(body, CNShapeOutline::box(0.46875f, 0.25f), 0, 0.2f, 0, CNCategory::SCENERY, CNCategory::ALL);
     return body;
 }
 
 b2Body* CNBodyFactory::createCover(b2World& world, const b2Vec2& position) {
     b2Body* body = createBody(world, b2_staticBody, position);
-    const CNShapeSpec outline = CNShapeSpec::circle(kCoverRadius);
+    const CNShapeOutline outline = CNShapeOutline::circle(kCoverRadius);
     // Only falling barriers are stopped by the bubble; weapons meet its sensor.
     addSolid(body, outline, 0, 0.2f, 0.6f, CNCategory::COVER, CNCategory::BARRIER);
     addSensor(body, outline, CNCategory::SCENERY, CNCategory::ALL);
     return body;
 }
 
-CNShapeSpec CNBodyFactory::shieldOutline(int direction) {
+CNShapeOutline CNBodyFactory::shieldOutline(int direction) {
     const float side = direction == 3 ? 16.0f : -16.0f;
-    return CNShapeSpec::box(0.15625f, 0.4375f, pointsToMetres(side, -14));
+    return CNShapeOutline::box(0.15625f, 0.4375f, pointsToMetres(side, -14));
 }
 
 b2Body* CNBodyFactory::createShield(b2World& world, const b2Vec2& position, int direction) {
     b2Body* body = createBody(world, b2_dynamicBody, position);
     // Held in place until knocked off; then it falls.
     body->SetGravityScale(0);
-    const CNShapeSpec outline = shieldOutline(direction);
+    const CNShapeOutline outline = shieldOutline(direction);
     addSolid(body, outline, 4, 0.6f, 0.2f, CNCategory::SHIELD, CNCategory::SCENERY);
     addSensor(body, outline, CNCategory::SCENERY, CNCategory::ALL, 4);
     return body;
 }
 
-CNShapeSpec CNBodyFactory::enemyOutline(int enemyType) {
+CNShapeOutline CNBodyFactory::enemyOutline(int enemyType) {
     if (enemyType < 0 || enemyType >= 4) return {};
     const EnemyBox& b = kEnemyBoxes[enemyType];
-    return CNShapeSpec::box(b.width / 2 / CN_PTM_RATIO, b.height / 2 / CN_PTM_RATIO,
+    return CNShapeOutline::box(b.width / 2 / CN_PTM_RATIO, b.height / 2 / CN_PTM_RATIO,
                             pointsToMetres(0, b.offsetY));
 }
 
 b2Body* CNBodyFactory::createEnemy(b2World& world, const b2Vec2& position, int enemyType) {
-    const CNShapeSpec outline = enemyOutline(enemyType);
+    const CNShapeOutline outline = enemyOutline(enemyType);
     if (!outline.isValid()) return nullptr;
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -188,7 +188,7 @@ b2Body* CNBodyFactory::createWeapon(b2World& world, const b2Vec2& position, cons
     def.linearVelocity = velocity;
     b2Body* body = world.CreateBody(&def);
     // Weapons never meet each other: same category, masked out.
-    addSolid(body, CNShapeSpec::circle(kWeaponRadius), density, 0, restitution, CNCategory::WEAPON,
+    addSolid(body, CNShapeOutline::circle(kWeaponRadius), density, 0, restitution, CNCategory::WEAPON,
              CNCategory::NOT_WEAPON);
     return body;
 }

@@ -6,7 +6,7 @@
 
 #include <box2d/box2d.h>
 
-#include "CNShapeSpec.h"
+#include "CNShapeOutline.h"
 
 class CNBodyFactory {
 public:
@@ -20,7 +20,7 @@ public:
     // Static body at the origin with four edges round the playfield (offsets in points).
     static b2Body* createWall(b2World& world, float offsetX, float offsetY);
     static b2Body* createTerrain(b2World& world, const b2Vec2& position, float angle,
-                                 const CNShapeSpec& outline);
+                                 const CNShapeOutline& outline);
     // Null for a piece outside the barrier table.
     static b2Body* createBarrier(b2World& world, const b2Vec2& position, float angle, int material,
                                  int variant);
@@ -42,16 +42,16 @@ public:
     static b2Body* createStab(b2World& world, const b2Vec2& position, const b2Vec2& velocity);
 
     // Outlines by table, in metres (empty outside the table).
-    static CNShapeSpec rotaryBoardOutline(int size);
-    static CNShapeSpec enemyOutline(int enemyType);
-    static CNShapeSpec shieldOutline(int direction);
+    static CNShapeOutline rotaryBoardOutline(int size);
+    static CNShapeOutline enemyOutline(int enemyType);
+    static CNShapeOutline shieldOutline(int direction);
     static float rotaryBoardLength(int size);
 
 private:
     static b2Body* createBody(b2World& world, b2BodyType type, const b2Vec2& position, float angle = 0);
-    static b2Fixture* addSolid(b2Body* body, const CNShapeSpec& outline, float density, float friction,
+    static b2Fixture* addSolid(b2Body* body, const CNShapeOutline& outline, float density, float friction,
                                float restitution, uint16 category, uint16 mask);
-    static b2Fixture* addSensor(b2Body* body, const CNShapeSpec& outline, uint16 category, uint16 mask,
+    static b2Fixture* addSensor(b2Body* body, const CNShapeOutline& outline, uint16 category, uint16 mask,
                                 float density = 0);
     static b2Body* createWeapon(b2World& world, const b2Vec2& position, const b2Vec2& velocity, float density,
                                 float restitution, float gravityScale, bool bullet);

@@ -42,7 +42,8 @@ bool CNPauseLayer::init() {
     engine::Size win = engine::Director::getInstance()->getWinSize();
     scale_ = SHUtilities::calculateFitScaleTimes(SHPlatform::sharedPlatform()->getDeviceSize());
 
-    dimmer_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), win.width, win.height);
+    dimmer_ = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), win.width, win.height);
+    dimmer_->setOpacity(0);
     dimmer_->runAction(engine::FadeTo::create(0.4f, 191));
     addChild(dimmer_);
 

@@ -20,7 +20,7 @@ CNTerrain* CNTerrain::create(b2World& world, const std::string& image, const eng
         terrain.setPosition(engine::Vec2(std::trunc(position.x + 0.5f), std::trunc(position.y + 0.5f)));
         terrain.setRotation(static_cast<float>(angle));
         const engine::Size drawn = terrain.getContentSize();
-        const CNShapeSpec outline =
+        const CNShapeOutline outline =
             CNTerrainTable::outline(shape, variant, b2Vec2(drawn.width, drawn.height));
         terrain.setPhysicsBody(CNBodyFactory::createTerrain(
             world, CNConvertToPhysics(position), static_cast<float>(angle) * CN_DEG_TO_BODY_RAD, outline));

@@ -84,13 +84,13 @@ b2Vec2 CNTerrainTable::pictureSize(int shape, int variant) {
     }
 }
 
-CNShapeSpec CNTerrainTable::outline(int shape, int variant, const b2Vec2& pictureSizePoints) {
+CNShapeOutline CNTerrainTable::outline(int shape, int variant, const b2Vec2& pictureSizePoints) {
     if (!isKnown(shape, variant)) return {};
     switch (shape) {
         case CIRCLE:
-            return CNShapeSpec::circle(kCircleRadius[variant] / CN_PTM_RATIO);
+            return CNShapeOutline::circle(kCircleRadius[variant] / CN_PTM_RATIO);
         case RECTANGLE:
-            return CNShapeSpec::box(kRectangleSize[variant][0] / 2 / CN_PTM_RATIO,
+            return CNShapeOutline::box(kRectangleSize[variant][0] / 2 / CN_PTM_RATIO,
                                     kRectangleSize[variant][1] / 2 / CN_PTM_RATIO);
         case TRIANGLE:
             return triangle(kTriangleSize, kTriangleOrientation[variant]);
@@ -100,12 +100,12 @@ CNShapeSpec CNTerrainTable::outline(int shape, int variant, const b2Vec2& pictur
                 corners[i].Set((kSlopeCorners[variant][i].x - pictureSizePoints.x / 2) / CN_PTM_RATIO,
                                (kSlopeCorners[variant][i].y - pictureSizePoints.y / 2) / CN_PTM_RATIO);
             }
-            return CNShapeSpec::polygon(corners, 4);
+            return CNShapeOutline::polygon(corners, 4);
         }
     }
 }
 
-CNShapeSpec CNTerrainTable::triangle(float sizePoints, int orientation) {
+CNShapeOutline CNTerrainTable::triangle(float sizePoints, int orientation) {
     const float s = sizePoints / 2 / CN_PTM_RATIO;
     b2Vec2 v[3];
     switch (orientation) {
@@ -124,7 +124,7 @@ CNShapeSpec CNTerrainTable::triangle(float sizePoints, int orientation) {
         default:
             return {};
     }
-    return CNShapeSpec::polygon(v, 3);
+    return CNShapeOutline::polygon(v, 3);
 }
 
 const b2Vec2* CNTerrainTable::slopeCorners(int variant) {

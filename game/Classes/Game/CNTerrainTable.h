@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CNShapeSpec.h"
+#include "CNShapeOutline.h"
 
 class CNTerrainTable {
 public:
@@ -25,10 +25,10 @@ public:
     static b2Vec2 pictureSize(int shape, int variant);
     // The outline of a piece in metres. A slope's corners are measured from the picture's
     // lower-left corner, so they depend on the picture actually drawn (`pictureSizePoints`).
-    static CNShapeSpec outline(int shape, int variant, const b2Vec2& pictureSizePoints);
+    static CNShapeOutline outline(int shape, int variant, const b2Vec2& pictureSizePoints);
 
     // Right triangle of leg `sizePoints` in one of four orientations (1..4), centred on the origin.
-    static CNShapeSpec triangle(float sizePoints, int orientation);
+    static CNShapeOutline triangle(float sizePoints, int orientation);
     // The four corners of a slope in points from the picture's lower-left corner (variant 0..7).
     static const b2Vec2* slopeCorners(int variant);
 };

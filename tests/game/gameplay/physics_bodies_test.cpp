@@ -48,8 +48,8 @@ TEST(TerrainTable, TrianglesByOrientation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);
-        const CNShapeSpec spec = CNTerrainTable::triangle(20, c.orientation);
-        ASSERT_EQ(spec.type, CNShapeSpec::Type::POLYGON);
+        const CNShapeOutline spec = CNTerrainTable::triangle(20, c.orientation);
+        ASSERT_EQ(spec.type, CNShapeOutline::Type::POLYGON);
         ASSERT_EQ(spec.vertexCount, 3);
         for (int i = 0; i < 3; ++i) expectVec(spec.vertices[i], c.corners[i].x, c.corners[i].y);
     }
@@ -60,18 +60,18 @@ TEST(TerrainTable, TrianglesByOrientation) {
 
 TEST(TerrainTable, SlopesAreMeasuredFromThePicturesCorner) {
     // Variant 0 on its 30 x 38 picture: (2, 16) - (15, 19) = (-13, -3) points.
-    const CNShapeSpec slope = CNTerrainTable::outline(CNTerrainTable::SLOPE, 0, b2Vec2(30, 38));
+    const CNShapeOutline slope = CNTerrainTable::outline(CNTerrainTable::SLOPE, 0, b2Vec2(30, 38));
     ASSERT_EQ(slope.vertexCount, 4);
     expectVec(slope.vertices[0], -13.0f / 32, -3.0f / 32);
     expectVec(slope.vertices[3], -13.0f / 32, 17.0f / 32);
     // Variant 7's far corner on its 72 x 68 picture.
-    const CNShapeSpec last = CNTerrainTable::outline(CNTerrainTable::SLOPE, 7, b2Vec2(72, 68));
+    const CNShapeOutline last = CNTerrainTable::outline(CNTerrainTable::SLOPE, 7, b2Vec2(72, 68));
     expectVec(last.vertices[2], (68 - 36.0f) / 32, (64 - 34.0f) / 32);
 }
 
 TEST(TerrainTable, CirclesRectanglesAndTheirLimits) {
     EXPECT_FLOAT_EQ(CNTerrainTable::outline(0, 1, b2Vec2(0, 0)).radius, 38.0f / 32);
-    const CNShapeSpec box = CNTerrainTable::outline(1, 13, b2Vec2(0, 0));
+    const CNShapeOutline box = CNTerrainTable::outline(1, 13, b2Vec2(0, 0));
     expectVec(box.halfExtents, 76.0f / 2 / 32, 20.0f / 2 / 32);
     EXPECT_FALSE(CNTerrainTable::outline(0, 2, b2Vec2(0, 0)).isValid());
     EXPECT_FALSE(CNTerrainTable::outline(1, 15, b2Vec2(0, 0)).isValid());
@@ -87,8 +87,8 @@ TEST(BarrierTable, RowsAndEmptyRows) {
     EXPECT_TRUE(crate->breakable && crate->crate);
     EXPECT_FALSE(CNBarrierTable::row(CNBarrierTable::STONE, 0)->breakable);
     // Unused rows are circles of size 0, still buildable.
-    const CNShapeSpec empty = CNBarrierTable::outline(CNBarrierTable::IRON, 0);
-    EXPECT_EQ(empty.type, CNShapeSpec::Type::CIRCLE);
+    const CNShapeOutline empty = CNBarrierTable::outline(CNBarrierTable::IRON, 0);
+    EXPECT_EQ(empty.type, CNShapeOutline::Type::CIRCLE);
     EXPECT_EQ(empty.radius, 0);
     EXPECT_EQ(CNBarrierTable::row(CNBarrierTable::GLASS, 8), nullptr);
     EXPECT_EQ(CNBarrierTable::row(4, 0), nullptr);

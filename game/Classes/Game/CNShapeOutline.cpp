@@ -1,32 +1,32 @@
-#include "CNShapeSpec.h"
+#include "CNShapeOutline.h"
 
 #include <algorithm>
 
-CNShapeSpec CNShapeSpec::circle(float radius, const b2Vec2& center) {
-    CNShapeSpec spec;
+CNShapeOutline CNShapeOutline::circle(float radius, const b2Vec2& center) {
+    CNShapeOutline spec;
     spec.type = Type::CIRCLE;
     spec.radius = radius;
     spec.center = center;
     return spec;
 }
 
-CNShapeSpec CNShapeSpec::box(float halfWidth, float halfHeight, const b2Vec2& center) {
-    CNShapeSpec spec;
+CNShapeOutline CNShapeOutline::box(float halfWidth, float halfHeight, const b2Vec2& center) {
+    CNShapeOutline spec;
     spec.type = Type::BOX;
     spec.halfExtents.Set(halfWidth, halfHeight);
     spec.center = center;
     return spec;
 }
 
-CNShapeSpec CNShapeSpec::polygon(const b2Vec2* points, int count) {
-    CNShapeSpec spec;
+CNShapeOutline CNShapeOutline::polygon(const b2Vec2* points, int count) {
+    CNShapeOutline spec;
     spec.type = Type::POLYGON;
     spec.vertexCount = std::clamp(count, 0, static_cast<int>(spec.vertices.size()));
     std::copy(points, points + spec.vertexCount, spec.vertices.begin());
     return spec;
 }
 
-b2Fixture* CNShapeSpec::attach(b2Body* body, b2FixtureDef def) const {
+b2Fixture* CNShapeOutline::attach(b2Body* body, b2FixtureDef def) const {
     if (!body) return nullptr;
     switch (type) {
         case Type::CIRCLE: {

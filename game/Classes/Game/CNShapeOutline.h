@@ -7,7 +7,7 @@
 
 #include <array>
 
-struct CNShapeSpec {
+struct CNShapeOutline {
     enum class Type { NONE, CIRCLE, BOX, POLYGON };
 
     Type type = Type::NONE;
@@ -17,9 +17,9 @@ struct CNShapeSpec {
     std::array<b2Vec2, 4> vertices{};
     int vertexCount = 0;  // polygon
 
-    static CNShapeSpec circle(float radius, const b2Vec2& center = b2Vec2(0, 0));
-    static CNShapeSpec box(float halfWidth, float halfHeight, const b2Vec2& center = b2Vec2(0, 0));
-    static CNShapeSpec polygon(const b2Vec2* points, int count);
+    static CNShapeOutline circle(float radius, const b2Vec2& center = b2Vec2(0, 0));
+    static CNShapeOutline box(float halfWidth, float halfHeight, const b2Vec2& center = b2Vec2(0, 0));
+    static CNShapeOutline polygon(const b2Vec2* points, int count);
 
     bool isValid() const { return type != Type::NONE; }
     // Adds a fixture of this outline to the body with the definition's material and filter; null
