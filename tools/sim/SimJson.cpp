@@ -2,34 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/backend/EventTrace.h"
+#include "engine/core/Value.h"
+
 std::string SimJson::quote(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                    out += escaped;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
+    // The same escaping as the event trace, so both tools write the same JSON strings.
+    return engine::EventTrace::toJson(engine::Value(text));
 }
