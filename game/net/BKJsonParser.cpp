@@ -1,5 +1,7 @@
 #include "net/BKJsonParser.h"
 
+#include "CJsonSerializer.h"
+
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -8,12 +10,7 @@
 namespace {
 
 // The member of an object, or null for anything else (jsoncpp throws on a key of an array).
-const Json::Value& member(const Json::Value& value, const char* key) {
-    static const Json::Value null;
-    if (!value.isObject()) return null;
-    const Json::Value* found = value.find(key, key + std::char_traits<char>::length(key));
-    return found ? *found : null;
-}
+const Json::Value& member(const Json::Value& value, const char* key) { return CJsonSerializer::member(value, key); }
 
 uint32_t readUInt(const Json::Value& value, const char* key, uint32_t fallback = 0) {
     const Json::Value& v = member(value, key);
