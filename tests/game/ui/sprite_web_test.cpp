@@ -1,0 +1,86 @@
+// A picture from a URL: bundle pictures, a missing address, and leaving the scene while loading.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "supports/SHDownloadManager.h"
+#include "ui/SHSpriteWeb.h"
+
+namespace {
+
+class SpriteWebTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::FileUtils::getInstance()->setResourceRoot(VEXMOOR_FIXTURES_DIR "/ui");
+        driver_ = std::make_unique<engine::HeadlessDriver>();
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+        driver_->runFrame();
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::FileUtils::getInstance()->reset();
+    }
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(SpriteWebTest, ABundlePictureIsShownAtOnceAndAMissingAddressKeepsThePlaceholder) {
+    SHUI::SHSpriteWeb* bundled = SHUI::SHSpriteWeb::create("bundle://page.png", "dot.png", "", true);
+    ASSERT_TRUE(bundled);
+    EXPECT_EQ(bundled->getState(), SHUI::SHSpriteWeb::Idle);
+    EXPECT_EQ(bundled->getTexture(), engine::TextureCache::getInstance()->addImage("page.png"));
+    EXPECT_FLOAT_EQ(bundled->getTextureRect().size.width, 40);
+
+    // A sprite made without an address just shows its placeholder.
+    SHUI::SHSpriteWeb* none = SHUI::SHSpriteWeb::create("", "dot.png", "", false);
+    EXPECT_EQ(none->getState(), SHUI::SHSpriteWeb::Idle);
+    EXPECT_EQ(none->getTexture(), engine::TextureCache::getInstance()->addImage("dot.png"));
+    // An address taken away fails: the fail picture shows when there is one.
+    SHUI::SHSpriteWeb* withFail = SHUI::SHSpriteWeb::create("bundle://page.png", "dot.png", "dot_on.png", false);
+    withFail->setRequestUrl("");
+    EXPECT_EQ(withFail->getState(), SHUI::SHSpriteWeb::Failed);
+    EXPECT_EQ(withFail->getTexture(), engine::TextureCache::getInstance()->addImage("dot_on.png"));
+}
+
+TEST_F(SpriteWebTest, LeavingTheSceneWhileLoadingStopsListeningAndComingBackAsksAgain) {
+    // A port that takes the connection and never answers keeps the download running.
+    int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/face.png";
+
+    engine::RefPtr<SHUI::SHSpriteWeb> sprite(SHUI::SHSpriteWeb::create(url, "dot.png", "", false));
+    scene_->addChild(sprite.get());
+    driver_->runFrame();
+    EXPECT_EQ(sprite->getState(), SHUI::SHSpriteWeb::Downloading);
+    EXPECT_TRUE(SHSupports::SHDownloadManager::shareManager()->requestForURL(url));
+    // The same address again sends nothing new.
+    sprite->setRequestUrl(url);
+    EXPECT_EQ(sprite->getState(), SHUI::SHSpriteWeb::Downloading);
+
+    sprite->removeFromParentAndCleanup(false);
+    EXPECT_EQ(sprite->getState(), SHUI::SHSpriteWeb::Cancelled);
+    // Its only listener gone, the download is cancelled.
+    EXPECT_FALSE(SHSupports::SHDownloadManager::shareManager()->requestForURL(url));
+    scene_->addChild(sprite.get());
+    EXPECT_EQ(sprite->getState(), SHUI::SHSpriteWeb::Downloading);
+    sprite->removeFromParentAndCleanup(true);
+    close(silent);
+}
+
+}  // namespace
