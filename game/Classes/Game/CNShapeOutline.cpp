@@ -3,27 +3,27 @@
 #include <algorithm>
 
 CNShapeOutline CNShapeOutline::circle(float radius, const b2Vec2& center) {
-    CNShapeOutline spec;
-    spec.type = Type::CIRCLE;
-    spec.radius = radius;
-    spec.center = center;
-    return spec;
+    CNShapeOutline outline;
+    outline.type = Type::CIRCLE;
+    outline.radius = radius;
+    outline.center = center;
+    return outline;
 }
 
 CNShapeOutline CNShapeOutline::box(float halfWidth, float halfHeight, const b2Vec2& center) {
-    CNShapeOutline spec;
-    spec.type = Type::BOX;
-    spec.halfExtents.Set(halfWidth, halfHeight);
-    spec.center = center;
-    return spec;
+    CNShapeOutline outline;
+    outline.type = Type::BOX;
+    outline.halfExtents.Set(halfWidth, halfHeight);
+    outline.center = center;
+    return outline;
 }
 
 CNShapeOutline CNShapeOutline::polygon(const b2Vec2* points, int count) {
-    CNShapeOutline spec;
-    spec.type = Type::POLYGON;
-    spec.vertexCount = std::clamp(count, 0, static_cast<int>(spec.vertices.size()));
-    std::copy(points, points + spec.vertexCount, spec.vertices.begin());
-    return spec;
+    CNShapeOutline outline;
+    outline.type = Type::POLYGON;
+    outline.vertexCount = std::clamp(count, 0, static_cast<int>(outline.vertices.size()));
+    std::copy(points, points + outline.vertexCount, outline.vertices.begin());
+    return outline;
 }
 
 b2Fixture* CNShapeOutline::attach(b2Body* body, b2FixtureDef def) const {

@@ -1,6 +1,6 @@
 // The outline of one fixture in metres, as the element tables give it: a circle, a box (possibly
 // off centre) or a convex polygon of up to four corners. Kept as plain data so the tables can be
-// checked without a world and one spec can serve both the solid and the sensor fixture.
+// checked without a world and one outline can serve both the solid and the sensor fixture.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -23,6 +23,6 @@ struct CNShapeOutline {
 
     bool isValid() const { return type != Type::NONE; }
     // Adds a fixture of this outline to the body with the definition's material and filter; null
-    // (and no fixture) for an empty spec.
+    // (and no fixture) for an empty outline.
     b2Fixture* attach(b2Body* body, b2FixtureDef def) const;
 };

@@ -48,10 +48,10 @@ TEST(TerrainTable, TrianglesByOrientation) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);
-        const CNShapeOutline spec = CNTerrainTable::triangle(20, c.orientation);
-        ASSERT_EQ(spec.type, CNShapeOutline::Type::POLYGON);
-        ASSERT_EQ(spec.vertexCount, 3);
-        for (int i = 0; i < 3; ++i) expectVec(spec.vertices[i], c.corners[i].x, c.corners[i].y);
+        const CNShapeOutline outline = CNTerrainTable::triangle(20, c.orientation);
+        ASSERT_EQ(outline.type, CNShapeOutline::Type::POLYGON);
+        ASSERT_EQ(outline.vertexCount, 3);
+        for (int i = 0; i < 3; ++i) expectVec(outline.vertices[i], c.corners[i].x, c.corners[i].y);
     }
     // The two triangle variants of the level codes.
     expectVec(CNTerrainTable::outline(CNTerrainTable::TRIANGLE, 0, b2Vec2(20, 20)).vertices[2], -s, s);
