@@ -1,5 +1,7 @@
 #include "engine/io/FileUtils.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -227,7 +229,15 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePath_ = withSlash(directory);
+    // Kept absolute: relative file names are resolved under the writable path, so a relative
+    // writable path would put a store's file one folder deeper than where it is read back.
+    std::string absolute = directory;
+    if (!directory.empty() && !isAbsolutePath(directory)) {
+        std::error_code error;
+        std::filesystem::path resolved = std::filesystem::absolute(directory, error);
+        if (!error) absolute = resolved.lexically_normal().string();
+    }
+    writablePath_ = withSlash(absolute);
     if (!writablePath_.empty() && !isDirectoryExist(writablePath_))
         createDirectory(writablePath_.substr(0, writablePath_.size() - 1));
 }

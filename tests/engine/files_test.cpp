@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "EngineTest.h"
 #include "engine/actions/Animation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Value.h"
 #include "engine/io/PlistReader.h"
 #include "engine/io/Texture2D.h"
+#include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -227,3 +230,24 @@ TEST_F(FilesTest, AnimationsAreSharedByName) {
 }
 
 }  // namespace
+
+TEST(FileUtilsWritablePath, ARelativeDataFolderKeepsStoresWhereTheyAreReadBack) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    char pattern[] = "/tmp/vexmoor-relative-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string base = pattern;
+    std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(base);
+    files->setWritablePath("data");
+    EXPECT_EQ(files->getWritablePath(), base + "/data/");
+    engine::UserDefault::getInstance()->resetForTests();
+    engine::UserDefault::getInstance()->setIntegerForKey("kept", 7);
+    ASSERT_TRUE(engine::UserDefault::getInstance()->flush());
+    EXPECT_TRUE(std::filesystem::exists(base + "/data/UserDefault.xml"));
+    engine::UserDefault::getInstance()->resetForTests();
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("kept", 0), 7);
+    std::filesystem::current_path(previous);
+    files->reset();
+    engine::UserDefault::getInstance()->resetForTests();
+    std::filesystem::remove_all(base);
+}
