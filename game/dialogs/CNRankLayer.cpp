@@ -8,6 +8,7 @@
 #include "CNInfo.h"
 #include "dialogs/CNDlgLayer.h"
 #include "dialogs/CNRankCell.h"
+#include "engine/backend/EventTrace.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -128,7 +129,22 @@ void CNRankLayer::getRankingDidFinished(const BKDataRcvLevelRanking& result, BKN
     if (pagesLoaded_ > 0) ranking_.ranks.insert(ranking_.ranks.end(), result.ranks.begin(), result.ranks.end());
     SortTheInformation();
     if (result.hasMore) ++pagesLoaded_;
+    traceRows();
     reloadNextFrame();
+}
+
+void CNRankLayer::traceRows() const {
+    // What the table now shows, for the event trace (names and scores only).
+    engine::ValueVector rows;
+    for (const BKDataRankWithin100& row : ranking_.ranks) {
+        engine::ValueMap entry;
+        bool me = row.uid == BKDataGame::shareGame()->uid;
+        entry["name"] = engine::Value(me ? std::string("me") : row.game.nick);
+        entry["score"] = engine::Value(static_cast<int>(row.score));
+        rows.push_back(engine::Value(std::move(entry)));
+    }
+    engine::EventTrace::emit("ranking", {{"level", engine::Value(static_cast<int>(levelNumber()))},
+                                         {"rows", engine::Value(std::move(rows))}});
 }
 
 void CNRankLayer::SortTheInformation() {

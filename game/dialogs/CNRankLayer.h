@@ -65,6 +65,7 @@ private:
     void sendInvitation();
     void showError(const char* key);
     void reloadNextFrame();
+    void traceRows() const;
     uint32_t levelNumber() const;
     bool pageReceived() const { return ranking_.status == 1 || pagesLoaded_ > 0; }
 
