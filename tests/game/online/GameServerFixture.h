@@ -33,17 +33,21 @@ public:
             got.contentType = req.get_header_value("Content-Type");
             for (const auto& param : req.params) got.form[param.first] = param.second;
             Answer answer;
+            int status = 200;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 received_.push_back(got);
                 auto found = answers_.find(req.path);
                 if (found != answers_.end()) answer = found->second;
+                auto failing = statuses_.find(req.path);
+                if (failing != statuses_.end()) status = failing->second;
             }
             if (!answer) {
                 res.status = 404;
                 res.set_content("not found", "text/plain");
                 return;
             }
+            res.status = status;
             res.set_content(answer(got), "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -63,6 +67,11 @@ public:
         answers_[path] = std::move(answer);
     }
     void answer(const std::string& path, const std::string& json) { answer(path, fixed(json)); }
+    // Answers the path with this HTTP status (200 again when `status` is 200).
+    void answerStatus(const std::string& path, int status) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        statuses_[path] = status;
+    }
 
     std::vector<Received> received() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -140,4 +149,5 @@ private:
     std::mutex mutex_;
     std::vector<Received> received_;
     std::map<std::string, Answer> answers_;
+    std::map<std::string, int> statuses_;
 };
