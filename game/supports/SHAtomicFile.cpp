@@ -1,16 +1,51 @@
 #include "supports/SHAtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace SHSupports {
 
 namespace {
 std::atomic<unsigned long> g_tempSerial{0};
+
+// The process id in "NAME.tmp-PID-SERIAL", or 0 when `entry` is not a temporary file of `name`.
+pid_t tempOwner(const std::string& entry, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
+    const char* digits = entry.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || pid <= 0) return 0;
+    const char* serial = end + 1;
+    std::strtoul(serial, &end, 10);
+    if (end == serial || *end != '\0') return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Removes what writers of the same file left when they died mid-write: temporary files of
+// processes that no longer exist. Those of a live process (this one included) are left alone.
+void removeOrphanedTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    std::error_code error;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t owner = tempOwner(it->path().filename().string(), name);
+        if (owner == 0 || owner == getpid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
+}
 }
 
 SHAtomicFile::SHAtomicFile(std::string path) : path_(std::move(path)) {
@@ -56,6 +91,7 @@ bool SHAtomicFile::commit() {
         return false;
     }
     tempPath_.clear();
+    removeOrphanedTemps(path_);
     return true;
 }
 

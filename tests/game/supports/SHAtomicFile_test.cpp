@@ -1,3 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "game/supports/SupportTest.h"
 #include "supports/SHAtomicFile.h"
 
@@ -23,6 +28,26 @@ TEST_F(SHAtomicFileTest, AnUnfinishedFileNeverReplacesTheOldOne) {
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(readFile(path), "new contents");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"game.json"});
+}
+
+TEST_F(SHAtomicFileTest, ACommitRemovesWhatWritersThatDiedMidWriteLeft) {
+    // A process that has ended: its id names no one now.
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadTemp = "game.json.tmp-" + std::to_string(dead) + "-3";
+    const std::string liveTemp = "game.json.tmp-" + std::to_string(getppid()) + "-1";
+    const std::string otherFile = "other.json.tmp-" + std::to_string(dead) + "-1";
+    for (const std::string& name : {deadTemp, liveTemp, otherFile, std::string("game.json.tmp-x-1")})
+        writeFile(name, "half");
+
+    ASSERT_TRUE(SHAtomicFile::writeFile(dir_ + "game.json", "whole", 5));
+    std::vector<std::string> left = filesInDir();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"game.json", "game.json.tmp-x-1", liveTemp, otherFile};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(SHAtomicFileTest, AFileThatCannotBeCreatedReportsFailure) {
