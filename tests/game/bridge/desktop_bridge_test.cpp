@@ -1,5 +1,6 @@
 // The desktop backend: the simulated Facebook and WeChat provider answering from its own thread,
 // device facts, local notifications, push messages, the opener and the event trace.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -302,8 +303,12 @@ TEST_F(DesktopBridgeTest, OnlyWebAndMailAddressesReachTheOpenerAsOneArgument) {
     std::ifstream in(opener + ".args");
     std::vector<std::string> args;
     for (std::string line; std::getline(in, line);) args.push_back(line);
-    EXPECT_EQ(args, (std::vector<std::string>{tricky, "HTTP://vexmoor.example",
-                                              "mailto:?attach=" + dir_ + "/log%20file.txt", "mailto:"}));
+    // The openers run side by side, so they may write in any order.
+    std::vector<std::string> expected = {tricky, "HTTP://vexmoor.example",
+                                         "mailto:?attach=" + dir_ + "/log%20file.txt", "mailto:"};
+    std::sort(args.begin(), args.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(args, expected);
     EXPECT_EQ(bridge.openedAddresses().size(), 4u);
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/owned"));
     // Every request is traced, also the refused ones.
