@@ -66,8 +66,82 @@ bool Texture2D::initWithImageFile(const std::string& fullPath) {
     return true;
 }
 
+namespace {
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + i];
+    return v;
+}
+std::uint32_t littleEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+    return v;
+}
+bool startsWith(const std::vector<std::uint8_t>& b, std::size_t at, const char* text, std::size_t length) {
+    return b.size() >= at + length && std::memcmp(b.data() + at, text, length) == 0;
+}
+bool setSize(std::int64_t w, std::int64_t h, int* width, int* height) {
+    if (w <= 0 || h <= 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+}  // namespace
+
+bool Texture2D::readEncodedSize(const std::vector<std::uint8_t>& b, int* width, int* height) {
+    const std::size_t n = b.size();
+    if (startsWith(b, 0, "\x89PNG\r\n\x1a\n", 8) && startsWith(b, 12, "IHDR", 4) && n >= 24)
+        return setSize(bigEndian(b, 16, 4), bigEndian(b, 20, 4), width, height);
+    if ((startsWith(b, 0, "GIF87a", 6) || startsWith(b, 0, "GIF89a", 6)) && n >= 10)
+        return setSize(littleEndian(b, 6, 2), littleEndian(b, 8, 2), width, height);
+    if (startsWith(b, 0, "BM", 2) && n >= 26) {
+        const std::int64_t h = static_cast<std::int32_t>(littleEndian(b, 22, 4));
+        return setSize(static_cast<std::int32_t>(littleEndian(b, 18, 4)), h < 0 ? -h : h, width, height);
+    }
+    if (startsWith(b, 0, "RIFF", 4) && startsWith(b, 8, "WEBP", 4)) {
+        if (startsWith(b, 12, "VP8X", 4) && n >= 30)
+            return setSize(littleEndian(b, 24, 3) + 1, littleEndian(b, 27, 3) + 1, width, height);
+        if (startsWith(b, 12, "VP8 ", 4) && n >= 30)
+            return setSize(littleEndian(b, 26, 2) & 0x3fff, littleEndian(b, 28, 2) & 0x3fff, width, height);
+        if (startsWith(b, 12, "VP8L", 4) && n >= 25) {
+            const std::uint32_t bits = littleEndian(b, 21, 4);
+            return setSize((bits & 0x3fff) + 1, ((bits >> 14) & 0x3fff) + 1, width, height);
+        }
+        return false;
+    }
+    if (n >= 4 && b[0] == 0xff && b[1] == 0xd8) {
+        // JPEG: walk the segments to the first start-of-frame.
+        std::size_t at = 2;
+        while (at + 4 <= n) {
+            if (b[at] != 0xff) return false;
+            const std::uint8_t marker = b[at + 1];
+            if (marker == 0xff) {
+                ++at;
+                continue;
+            }
+            if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+                at += 2;
+                continue;
+            }
+            const std::size_t length = bigEndian(b, at + 2, 2);
+            const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+            if (frame) {
+                if (at + 9 > n) return false;
+                return setSize(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2), width, height);
+            }
+            if (length < 2) return false;
+            at += 2 + length;
+        }
+        return false;
+    }
+    return false;
+}
+
 bool Texture2D::initWithImageData(const std::vector<std::uint8_t>& encoded) {
     if (encoded.empty()) return false;
+    int claimedWidth = 0, claimedHeight = 0;
+    if (!readEncodedSize(encoded, &claimedWidth, &claimedHeight)) return false;
+    if (static_cast<std::int64_t>(claimedWidth) * claimedHeight > MAX_DECODED_PIXELS) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     if (!rw) return false;
     int w = 0, h = 0;
