@@ -1,0 +1,88 @@
+// Heap allocations of a level at rest: every allocation of the program is counted while the
+// arena level (decoration, a companion, nothing thrown) runs once it has settled. The budget is
+// none; the counter "allocations_per_frame" and the closing line show how far it is.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "LevelLayer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "supports/SHCacheManager.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long long> g_allocations{0};
+long long g_framesCounted = 0;
+long long g_allocationsCounted = 0;
+}  // namespace
+
+// GCC pairs the replaced operators below with the library's own new and warns of a mismatch that
+// is not there: both sides of this program's new and delete are malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_LevelAtRest(benchmark::State& state) {
+    const std::string data = (std::filesystem::temp_directory_path() / "vexmoor-bench-steady/").string();
+    std::filesystem::create_directories(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(data);
+    files->setPopupNotify(false);
+    files->setResourceRoot(std::string(VEXMOOR_SOURCE_DIR) + "/tests/fixtures/levels/arena");
+    engine::UserDefault::getInstance()->resetForTests();
+    SHSupports::SHCacheManager::shareManager()->setCachePath(data);
+
+    engine::HeadlessDriver driver;
+    LevelLayer* layer = LevelLayer::createLevel(0, 0);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer, 0, LevelLayer::kLayerTag);
+    engine::Director::getInstance()->runWithScene(scene);
+    driver.runFrame();
+
+    driver.runFrames(120);  // settled
+
+    long long frames = 0;
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state) {
+        driver.runFrame();
+        ++frames;
+    }
+    g_counting = false;
+    state.counters["allocations_per_frame"] = frames ? static_cast<double>(g_allocations.load()) / frames : 0;
+    g_framesCounted = frames;
+    g_allocationsCounted = g_allocations.load();
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance()->clear();
+}
+BENCHMARK(BM_LevelAtRest)->Iterations(600);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("steady_frames: %lld heap allocations over %lld frames at rest (budget 0): %s\n", g_allocationsCounted,
+                g_framesCounted, g_allocationsCounted == 0 ? "holds" : "does not hold");
+    return 0;
+}
