@@ -4,36 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <string>
 
-#include "LevelLayer.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/HeadlessDriver.h"
-#include "engine/scene/Scene.h"
-#include "supports/SHCacheManager.h"
+#include "ArenaLevel.h"
 
 namespace {
 
 void BM_LevelFrames(benchmark::State& state) {
-    const std::string data = (std::filesystem::temp_directory_path() / "vexmoor-bench-sim/").string();
-    std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(data);
-    files->setPopupNotify(false);
-    files->setResourceRoot(std::string(VEXMOOR_SOURCE_DIR) + "/tests/fixtures/levels/arena");
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(data);
-
     engine::HeadlessDriver driver;
-    LevelLayer* layer = LevelLayer::createLevel(0, 0);
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer, 0, LevelLayer::kLayerTag);
-    engine::Director::getInstance()->runWithScene(scene);
-    driver.runFrame();
+    LevelLayer* layer = startArenaLevel("vexmoor-bench-sim", driver);
 
     std::int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -46,8 +24,7 @@ void BM_LevelFrames(benchmark::State& state) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["x_realtime"] = wall > 0 ? (static_cast<double>(frames) / 60.0) / wall : 0;
-    engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::getInstance()->clear();
+    endArenaLevel();
 }
 BENCHMARK(BM_LevelFrames);
 

@@ -6,18 +6,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
-#include <string>
 
-#include "LevelLayer.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/HeadlessDriver.h"
-#include "engine/scene/Scene.h"
-#include "supports/SHCacheManager.h"
+#include "ArenaLevel.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -41,21 +32,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 void BM_LevelAtRest(benchmark::State& state) {
-    const std::string data = (std::filesystem::temp_directory_path() / "vexmoor-bench-steady/").string();
-    std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(data);
-    files->setPopupNotify(false);
-    files->setResourceRoot(std::string(VEXMOOR_SOURCE_DIR) + "/tests/fixtures/levels/arena");
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(data);
-
     engine::HeadlessDriver driver;
-    LevelLayer* layer = LevelLayer::createLevel(0, 0);
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer, 0, LevelLayer::kLayerTag);
-    engine::Director::getInstance()->runWithScene(scene);
-    driver.runFrame();
+    startArenaLevel("vexmoor-bench-steady", driver);
 
     driver.runFrames(120);  // settled
 
@@ -70,8 +48,7 @@ void BM_LevelAtRest(benchmark::State& state) {
     state.counters["allocations_per_frame"] = frames ? static_cast<double>(g_allocations.load()) / frames : 0;
     g_framesCounted = frames;
     g_allocationsCounted = g_allocations.load();
-    engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::getInstance()->clear();
+    endArenaLevel();
 }
 BENCHMARK(BM_LevelAtRest)->Iterations(600);
 
