@@ -19,7 +19,9 @@ long long g_allocationsCounted = 0;
 
 // GCC pairs the replaced operators below with the library's own new and warns of a mismatch that
 // is not there: both sides of this program's new and delete are malloc and free.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
