@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/backend/Renderer.h"
+#include "engine/core/Utf8.h"
 #include "engine/io/Texture2D.h"
 
 namespace engine {
@@ -80,24 +81,7 @@ std::vector<char32_t> decode(const std::string& s) {
 
 std::string encode(const std::vector<char32_t>& cps, std::size_t from, std::size_t to) {
     std::string out;
-    for (std::size_t i = from; i < to; ++i) {
-        char32_t c = cps[i];
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (std::size_t i = from; i < to; ++i) appendUtf8(out, cps[i]);
     return out;
 }
 
