@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -88,17 +89,24 @@ bool setSize(std::int64_t w, std::int64_t h, int* width, int* height) {
 }
 }  // namespace
 
-bool Texture2D::readEncodedSize(const std::vector<std::uint8_t>& b, int* width, int* height) {
+bool Texture2D::readEncodedSize(const std::vector<std::uint8_t>& b, int* width, int* height,
+                                const char** kind) {
+    const char* unused = nullptr;
+    if (!kind) kind = &unused;
     const std::size_t n = b.size();
-    if (startsWith(b, 0, "\x89PNG\r\n\x1a\n", 8) && startsWith(b, 12, "IHDR", 4) && n >= 24)
+    if (startsWith(b, 0, "\x89PNG\r\n\x1a\n", 8) && startsWith(b, 12, "IHDR", 4) && n >= 24) {
+        *kind = "PNG";
         return setSize(bigEndian(b, 16, 4), bigEndian(b, 20, 4), width, height);
-    if ((startsWith(b, 0, "GIF87a", 6) || startsWith(b, 0, "GIF89a", 6)) && n >= 10)
-        return setSize(littleEndian(b, 6, 2), littleEndian(b, 8, 2), width, height);
+    }
     if (startsWith(b, 0, "BM", 2) && n >= 26) {
+        *kind = "BMP";
+        if (littleEndian(b, 14, 4) == 12)  // the old OS/2 header has 16-bit sizes
+            return setSize(littleEndian(b, 18, 2), littleEndian(b, 20, 2), width, height);
         const std::int64_t h = static_cast<std::int32_t>(littleEndian(b, 22, 4));
         return setSize(static_cast<std::int32_t>(littleEndian(b, 18, 4)), h < 0 ? -h : h, width, height);
     }
     if (startsWith(b, 0, "RIFF", 4) && startsWith(b, 8, "WEBP", 4)) {
+        *kind = "WEBP";
         if (startsWith(b, 12, "VP8X", 4) && n >= 30)
             return setSize(littleEndian(b, 24, 3) + 1, littleEndian(b, 27, 3) + 1, width, height);
         if (startsWith(b, 12, "VP8 ", 4) && n >= 30)
@@ -111,6 +119,7 @@ bool Texture2D::readEncodedSize(const std::vector<std::uint8_t>& b, int* width, 
     }
     if (n >= 4 && b[0] == 0xff && b[1] == 0xd8) {
         // JPEG: walk the segments to the first start-of-frame.
+        *kind = "JPG";
         std::size_t at = 2;
         while (at + 4 <= n) {
             if (b[at] != 0xff) return false;
@@ -124,7 +133,8 @@ bool Texture2D::readEncodedSize(const std::vector<std::uint8_t>& b, int* width, 
                 continue;
             }
             const std::size_t length = bigEndian(b, at + 2, 2);
-            const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+            const bool frame =
+                marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
             if (frame) {
                 if (at + 9 > n) return false;
                 return setSize(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2), width, height);
@@ -140,13 +150,15 @@ bool Texture2D::readEncodedSize(const std::vector<std::uint8_t>& b, int* width, 
 bool Texture2D::initWithImageData(const std::vector<std::uint8_t>& encoded) {
     if (encoded.empty()) return false;
     int claimedWidth = 0, claimedHeight = 0;
-    if (!readEncodedSize(encoded, &claimedWidth, &claimedHeight)) return false;
+    const char* kind = nullptr;
+    if (!readEncodedSize(encoded, &claimedWidth, &claimedHeight, &kind)) return false;
     if (static_cast<std::int64_t>(claimedWidth) * claimedHeight > MAX_DECODED_PIXELS) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     if (!rw) return false;
     int w = 0, h = 0;
     std::vector<std::uint8_t> pixels;
-    return decodeSurface(IMG_Load_RW(rw, 1), w, h, pixels) && setPixels(w, h, std::move(pixels));
+    // Only the decoder of the kind whose header was read runs.
+    return decodeSurface(IMG_LoadTyped_RW(rw, 1, kind), w, h, pixels) && setPixels(w, h, std::move(pixels));
 }
 
 bool Texture2D::saveToFile(const std::string& path) const {

@@ -15,14 +15,17 @@ class Texture2D : public Ref {
 public:
     // Decodes an image file (by full path) with SDL2_image; null when it cannot be read.
     static Texture2D* createWithImageFile(const std::string& fullPath);
-    // Decodes an encoded image held in memory (PNG, JPEG, GIF, BMP or WebP: pictures that come
-    // from outside); null when it cannot be decoded, is of another kind, or says it is larger
-    // than MAX_DECODED_PIXELS, which is refused before anything is decoded.
+    // Decodes an encoded image held in memory (PNG, JPEG, BMP or WebP: pictures that come from
+    // outside); null when it cannot be decoded, is of another kind, or says it is larger than
+    // MAX_DECODED_PIXELS, which is refused before anything is decoded. GIF is not taken: the
+    // system's GIF decoder frees memory it does not own on some damaged files.
     static Texture2D* createWithImageData(const std::vector<std::uint8_t>& encoded);
     static constexpr std::int64_t MAX_DECODED_PIXELS = 4096 * 4096;
-    // The width and height an encoded image's header gives; false when the kind is not one of
-    // those above or the header is cut short.
-    static bool readEncodedSize(const std::vector<std::uint8_t>& encoded, int* width, int* height);
+    // The width and height an encoded image's header gives, and its kind as the decoder names it
+    // ("PNG", "JPG", "BMP", "WEBP"); false when the kind is not one of those or the header is
+    // cut short.
+    static bool readEncodedSize(const std::vector<std::uint8_t>& encoded, int* width, int* height,
+                                const char** kind = nullptr);
     // Null when the pixel count does not match width x height x 4 or a side is not positive.
     static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
 

@@ -13,7 +13,9 @@ namespace {
 
 using ImageDataTest = EngineTest;
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 std::string be32(std::uint32_t v) {
     return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -21,8 +23,8 @@ std::string be32(std::uint32_t v) {
 
 // A PNG signature and IHDR chunk (nothing after) claiming the size.
 std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5) +
-           be32(0);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\0\0\0", 5) + be32(0);
 }
 
 TEST_F(ImageDataTest, HeadersGiveTheSizeOfEachKind) {
@@ -31,17 +33,24 @@ TEST_F(ImageDataTest, HeadersGiveTheSizeOfEachKind) {
         std::string data;
         bool known;
         int width, height;
+        const char* kind = "";
     };
     const Case cases[] = {
-        {"png", pngHeader(300, 200), true, 300, 200},
-        {"gif", std::string("GIF89a\x2c\x01\xc8\x00", 10), true, 300, 200},
-        {"bmp bottom-up", "BM" + std::string(16, '\0') + std::string("\x2c\x01\0\0\xc8\0\0\0", 8), true, 300, 200},
-        {"bmp top-down", "BM" + std::string(16, '\0') + std::string("\x2c\x01\0\0\x38\xff\xff\xff", 8), true, 300,
+        {"png", pngHeader(300, 200), true, 300, 200, "PNG"},
+        {"gif (not taken)", std::string("GIF89a\x2c\x01\xc8\x00\0\0\0\x3b", 14), false, 0, 0},
+        {"bmp with the old 16-bit header",
+         "BM" + std::string(12, '\0') + std::string("\x0c\0\0\0\x2c\x01\xc8\0\x01\0\x18\0", 12), true, 300,
+         200, "BMP"},
+        {"bmp bottom-up", "BM" + std::string(16, '\0') + std::string("\x2c\x01\0\0\xc8\0\0\0", 8), true, 300,
          200},
+        {"bmp top-down", "BM" + std::string(16, '\0') + std::string("\x2c\x01\0\0\x38\xff\xff\xff", 8), true,
+         300, 200},
         {"jpeg after an app segment",
-         std::string("\xff\xd8\xff\xe0\x00\x04..\xff\xc0\x00\x11\x08\x00\xc8\x01\x2c", 17), true, 300, 200},
-        {"webp extended", "RIFF....WEBPVP8X" + std::string(8, '\0') + std::string("\x2b\x01\x00\xc7\x00\x00", 6),
-         true, 300, 200},
+         std::string("\xff\xd8\xff\xe0\x00\x04..\xff\xc0\x00\x11\x08\x00\xc8\x01\x2c", 17), true, 300, 200,
+         "JPG"},
+        {"webp extended",
+         "RIFF....WEBPVP8X" + std::string(8, '\0') + std::string("\x2b\x01\x00\xc7\x00\x00", 6), true, 300,
+         200, "WEBP"},
         {"png cut short", pngHeader(300, 200).substr(0, 20), false, 0, 0},
         {"jpeg without a frame", std::string("\xff\xd8\xff\xe0\x00\x04..", 8), false, 0, 0},
         {"jpeg with a zero-length segment", std::string("\xff\xd8\xff\xe0\x00\x00\xff\xc0", 8), false, 0, 0},
@@ -52,10 +61,14 @@ TEST_F(ImageDataTest, HeadersGiveTheSizeOfEachKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int w = 0, h = 0;
-        EXPECT_EQ(Texture2D::readEncodedSize(bytes(c.data), &w, &h), c.known);
+        const char* kind = nullptr;
+        EXPECT_EQ(Texture2D::readEncodedSize(bytes(c.data), &w, &h, &kind), c.known);
         if (c.known) {
             EXPECT_EQ(w, c.width);
             EXPECT_EQ(h, c.height);
+            if (*c.kind) {
+                EXPECT_STREQ(kind, c.kind);
+            }
         }
     }
 }
