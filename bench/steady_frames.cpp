@@ -28,8 +28,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("steady_frames: %lld heap allocations over %lld frames at rest (budget 0): %s\n", g_allocationsCounted,
-                g_framesCounted, g_allocationsCounted == 0 ? "holds" : "does not hold");
+    std::printf("budget 5 heap allocations of a level at rest: %lld over %lld frames (budget 0): %s\n",
+                g_allocationsCounted, g_framesCounted, g_allocationsCounted == 0 ? "holds" : "does not hold");
     return 0;
 }
