@@ -74,6 +74,8 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::load() {
     values_.clear();
+    // Until a flush succeeds the file may not hold what memory holds.
+    dirty_ = true;
     FILE* probe = std::fopen(filePath_.c_str(), "rb");
     if (!probe) return;  // No store yet: a first run.
     std::fclose(probe);
@@ -95,6 +97,7 @@ void UserDefault::load() {
             entry.attribute("hex") ? fromHex(entry.attribute("hex").value()) : entry.text().get();
         values_[key] = value;
     }
+    dirty_ = false;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -151,7 +154,15 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     ensureLoaded();
-    values_[key] = value;
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(key, value);
+    } else if (it->second != value) {
+        it->second = value;
+    } else {
+        return;
+    }
+    dirty_ = true;
 }
 
 bool UserDefault::hasKey(const std::string& key) {
@@ -163,12 +174,15 @@ bool UserDefault::hasKey(const std::string& key) {
 void UserDefault::removeKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     ensureLoaded();
-    values_.erase(key);
+    if (values_.erase(key) > 0) dirty_ = true;
 }
 
 bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     ensureLoaded();
+    // The file already holds every value: a durable write costs milliseconds (a level load
+    // records the level it opens, which choosing it recorded already).
+    if (!dirty_) return true;
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -187,7 +201,9 @@ bool UserDefault::flush() {
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return FileUtils::getInstance()->writeStringToFile(out.str(), filePath_);
+    if (!FileUtils::getInstance()->writeStringToFile(out.str(), filePath_)) return false;
+    dirty_ = false;
+    return true;
 }
 
 void UserDefault::setFilePath(const std::string& path) {

@@ -29,7 +29,8 @@ public:
     bool hasKey(const std::string& key);
     void removeKey(const std::string& key);
 
-    // Writes the store to its file; false when the file could not be replaced.
+    // Writes the store to its file; false when the file could not be replaced. Nothing is
+    // written when no value changed since the file was last read or written.
     bool flush();
 
     // The file the store reads and writes; the default is the writable path's "UserDefault.xml".
@@ -48,6 +49,7 @@ private:
     std::mutex mutex_;
     std::string filePath_;
     bool loaded_ = false;
+    bool dirty_ = false;  // memory holds what the file does not
     std::map<std::string, std::string> values_;
 };
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "EngineTest.h"
 
@@ -41,6 +42,40 @@ TEST_F(UserDefaultTest, UnflushedValuesAreLostOnRestart) {
     store()->setIntegerForKey("a", 2);
     restart();
     EXPECT_EQ(store()->getIntegerForKey("a"), 1);
+}
+
+// Every flush replaces the file (a new inode) only when a value changed; a failed one is tried
+// again by the next flush.
+TEST_F(UserDefaultTest, AFlushWritesOnlyWhenSomethingChanged) {
+    const auto inode = [this]() -> ino_t {
+        struct stat info {};
+        return ::stat(storePath().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    store()->setIntegerForKey("level", 3);
+    ASSERT_TRUE(store()->flush());
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+
+    store()->setIntegerForKey("level", 3);  // the same value again
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(inode(), first);
+
+    store()->setIntegerForKey("level", 4);
+    FileUtils::getInstance()->setInterruptWritesForTests(true);
+    EXPECT_FALSE(store()->flush());
+    FileUtils::getInstance()->setInterruptWritesForTests(false);
+    ASSERT_TRUE(store()->flush());
+    const auto second = inode();
+    EXPECT_NE(second, first);
+
+    store()->removeKey("absent");
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(inode(), second);
+    store()->removeKey("level");
+    ASSERT_TRUE(store()->flush());
+    EXPECT_NE(inode(), second);
+    restart();
+    EXPECT_FALSE(store()->hasKey("level"));
 }
 
 TEST_F(UserDefaultTest, AnInterruptedWriteLeavesThePreviousFileWhole) {
