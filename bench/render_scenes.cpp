@@ -1,0 +1,481 @@
+// One frame of the game's heaviest level (the level file with the most physics bodies) and of the
+// lobby, drawn through the node tree on SDL's software renderer at the headless window size
+// (480 x 320), against the very same textured triangles drawn straight with SDL on a software
+// renderer of the same size. The straight side is what a hand-written SDL renderer would do for
+// the same picture: every texture uploaded once, vertices already in pixels, and one
+// SDL_RenderGeometry per run of consecutive draws that share texture, blend mode and clip. Both
+// scenes are frozen (the director paused) so every frame paints the same picture; the two
+// pictures are compared pixel by pixel to show the straight side draws what the tree draws.
+//
+// Prints one budget line per scene: node tree CPU time / straight SDL CPU time, the medians of
+// nine runs of each interleaved in random order (unless the command line asks otherwise).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <box2d/box2d.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DataObjects/BKDataGame.h"
+#include "CNLobbyScene.h"
+#include "GameApp.h"
+#include "LevelLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/backend/HeadlessBackend.h"
+#include "engine/backend/RecordingRenderer.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Texture2D.h"
+#include "engine/io/UserDefault.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "supports/SHCacheManager.h"
+#include "ui/SHDialogQueue.h"
+
+namespace {
+
+// `vexmoor --headless` draws a 480 x 320 window: one pixel per design point.
+constexpr int WIDTH = 480, HEIGHT = 320;
+constexpr double BUDGET = 1.5;
+// Frames a scene runs before it is frozen: long enough for entry animations to settle.
+constexpr int SETTLE_FRAMES = 90;
+// 2026-01-01 00:00:00 UTC, so the lobby's countdown and every timer read the same each run.
+constexpr double START_TIME = 1767225600.0;
+
+enum class Shown { LEVEL, LOBBY };
+
+// The game's files and a private data folder, set up once.
+void prepareGame() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    const std::string data = (std::filesystem::temp_directory_path() / "vexmoor-bench-render").string() + "/";
+    std::filesystem::create_directories(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(data);
+    files->setResourceRoot(VEXMOOR_RESOURCES);
+    files->setResourceDirectory("iphone");
+    files->setPopupNotify(false);
+    engine::UserDefault::getInstance()->resetForTests();
+    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+    engine::Clock::setNow(START_TIME);
+    CNLoadAnimation(g_ninja0_ani);
+    CNLoadAnimation(g_ninja1_ani);
+    CNLoadAnimation(g_ninja2_ani);
+    CNLoadAnimation(g_animations);
+}
+
+struct LevelChoice {
+    std::string name;  // "levelSII"
+    std::string path;
+    int stage = 0, index = 0;
+    int bodies = -1;
+};
+
+// "levelSII.plist": stage S, level II, both from 0.
+bool isLevelFile(const std::string& name) {
+    if (name.size() != 14 || name.compare(0, 5, "level") != 0 || name.compare(8, 6, ".plist") != 0)
+        return false;
+    return std::all_of(name.begin() + 5, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Loads every level file of the game and keeps the one whose world holds the most bodies (the
+// first of equals, in file order). Done once: about as long as loading the 240 levels.
+const LevelChoice& heaviestLevel() {
+    static std::optional<LevelChoice> chosen;
+    if (chosen) return *chosen;
+    prepareGame();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VEXMOOR_SOURCE_DIR) + "/content/levels")) {
+        if (isLevelFile(entry.path().filename().string())) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    LevelChoice best;
+    engine::HeadlessDriver driver(WIDTH, HEIGHT);
+    for (const auto& file : files) {
+        const std::string base = file.filename().string();
+        const int stage = base[5] - '0', index = (base[6] - '0') * 10 + (base[7] - '0');
+        int bodies = -1;
+        {
+            engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(stage, index, file.string());
+            if (layer && layer->getWorld()) bodies = layer->getWorld()->GetBodyCount();
+        }
+        engine::AutoreleasePool::getInstance()->clear();
+        if (bodies > best.bodies) best = {file.stem().string(), file.string(), stage, index, bodies};
+    }
+    std::fprintf(stderr, "render_scenes: heaviest of %zu levels: %s with %d bodies\n", files.size(),
+                 best.name.c_str(), best.bodies);
+    chosen = best;
+    return *chosen;
+}
+
+// The scene on stage, run until settled and frozen. Only one at a time: the director is one.
+class FrozenScene {
+public:
+    explicit FrozenScene(Shown which) {
+        prepareGame();
+        // Found first: loading the levels draws random numbers, and each build must be the same.
+        const LevelChoice* level = which == Shown::LEVEL ? &heaviestLevel() : nullptr;
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        SHUI::SHDialogQueue::shareQueue()->resetForTests();
+        engine::Random::shared()->setSeed(7);
+        engine::Clock::setNow(START_TIME);
+        driver_ = std::make_unique<engine::HeadlessDriver>(WIDTH, HEIGHT);
+        engine::Scene* scene = nullptr;
+        if (level) {
+            scene = engine::Scene::create();
+            scene->setName("LevelScene");
+            LevelLayer* layer = level->bodies >= 0
+                                    ? LevelLayer::createLevelFromFile(level->stage, level->index, level->path)
+                                    : nullptr;
+            if (layer) scene->addChild(layer, 0, LevelLayer::kLayerTag);
+            shows_ = layer != nullptr;
+        } else {
+            BKDataGame::shareGame()->lives = 10;
+            scene = CNLobbyScene::scene(0);
+            shows_ = scene && !scene->getChildren().empty();
+        }
+        scene_ = scene;
+        director->runWithScene(scene);
+        driver_->runFrames(SETTLE_FRAMES);
+        director->pause();
+    }
+    ~FrozenScene() {
+        engine::Director* director = engine::Director::getInstance();
+        director->setRenderer(nullptr);
+        SHUI::SHDialogQueue::shareQueue()->clearQueue();
+        scene_.reset();
+        director->reset();
+        engine::AutoreleasePool::getInstance()->clear();
+    }
+    FrozenScene(const FrozenScene&) = delete;
+    FrozenScene& operator=(const FrozenScene&) = delete;
+
+    // One frame of the game's loop: no input, the scheduler paused, the tree drawn.
+    void runFrame() { driver_->runFrame(); }
+    // False when the level or the lobby could not be built (resources missing).
+    bool shows() const { return shows_; }
+
+private:
+    bool shows_ = false;
+    std::unique_ptr<engine::HeadlessDriver> driver_;
+    engine::RefPtr<engine::Scene> scene_;
+};
+
+// A software target of the window's size, as the headless game draws into.
+struct SoftwareTarget {
+    SoftwareTarget() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SoftwareTarget() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SoftwareTarget(const SoftwareTarget&) = delete;
+    SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// The recorded frame as a hand-written SDL renderer would hold it.
+class StraightFrame {
+public:
+    StraightFrame(SDL_Renderer* renderer, const std::vector<engine::RecordingRenderer::Draw>& draws)
+        : renderer_(renderer) {
+        for (const auto& draw : draws) {
+            std::optional<SDL_Rect> clip;
+            if (draw.clip) {
+                clip = pixelRect(*draw.clip);
+                if (clip->w <= 0 || clip->h <= 0) continue;  // nothing of it shows
+            }
+            SDL_Texture* texture = draw.texture ? upload(draw.texture) : nullptr;
+            if (draw.texture && !texture) continue;
+            const SDL_BlendMode blend = engine::SdlRenderer::blendModeFor(draw.blend, false);
+            if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend ||
+                !sameClip(runs_.back().clip, clip))
+                runs_.push_back({texture, blend, clip, {}});
+            std::vector<SDL_Vertex>& out = runs_.back().vertices;
+            for (const engine::DrawVertex& v : draw.vertices)
+                out.push_back(
+                    {{v.x, HEIGHT - v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+        }
+    }
+    ~StraightFrame() {
+        for (auto& [texture, uploaded] : textures_) SDL_DestroyTexture(uploaded);
+    }
+    StraightFrame(const StraightFrame&) = delete;
+    StraightFrame& operator=(const StraightFrame&) = delete;
+
+    void draw() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const Run& run : runs_) {
+            SDL_RenderSetClipRect(renderer_, run.clip ? &*run.clip : nullptr);
+            if (run.texture)
+                SDL_SetTextureBlendMode(run.texture, run.blend);
+            else
+                SDL_SetRenderDrawBlendMode(renderer_, run.blend);
+            SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(),
+                               static_cast<int>(run.vertices.size()), nullptr, 0);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFlush(renderer_);
+    }
+    std::size_t runs() const { return runs_.size(); }
+
+private:
+    struct Run {
+        SDL_Texture* texture;
+        SDL_BlendMode blend;
+        std::optional<SDL_Rect> clip;
+        std::vector<SDL_Vertex> vertices;
+    };
+
+    static SDL_Rect pixelRect(const engine::ClipRect& r) {
+        // Design points are pixels here; edges snap as the painter snaps them.
+        const int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.width));
+        const int top = static_cast<int>(std::lround(HEIGHT - (r.y + r.height)));
+        const int bottom = static_cast<int>(std::lround(HEIGHT - r.y));
+        return {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    }
+    static bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+        if (!a || !b) return !a && !b;
+        return a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h;
+    }
+    SDL_Texture* upload(const engine::Texture2D* texture) {
+        SDL_Texture*& uploaded = textures_[texture];
+        if (uploaded || texture->width() <= 0 || texture->height() <= 0) return uploaded;
+        uploaded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     texture->width(), texture->height());
+        if (!uploaded) return nullptr;
+        SDL_UpdateTexture(uploaded, nullptr, texture->pixels(), texture->width() * 4);
+        SDL_SetTextureScaleMode(uploaded,
+                                texture->isAntiAlias() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        return uploaded;
+    }
+
+    SDL_Renderer* renderer_;
+    std::map<const engine::Texture2D*, SDL_Texture*> textures_;
+    std::vector<Run> runs_;
+};
+
+// Pixels (of WIDTH x HEIGHT) whose colour differs by more than one step in a channel: rounding
+// aside, the two ways paint the same picture.
+long differingPixels(const SDL_Surface* a, const SDL_Surface* b) {
+    long differing = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+        const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < WIDTH * 4; x += 4) {
+            bool same = true;
+            for (int c = 0; c < 4; ++c) same &= std::abs(pa[x + c] - pb[x + c]) <= 1;
+            differing += same ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
+// Records one frame of the running (frozen) scene.
+std::vector<engine::RecordingRenderer::Draw> recordFrame(FrozenScene& scene) {
+    engine::RecordingRenderer recorder;
+    engine::Director::getInstance()->setRenderer(&recorder);
+    scene.runFrame();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    return recorder.draws();
+}
+
+// The scene both sides of a pair draw, rebuilt only when the other scene is asked for, with the
+// pixels in which the two ways' pictures of it differ.
+struct Stage {
+    std::optional<Shown> which;
+    std::unique_ptr<FrozenScene> scene;
+    long differing = -1;
+};
+Stage& currentStage() {
+    static Stage s;
+    return s;
+}
+long comparePictures(FrozenScene& scene) {
+    std::string error;
+    auto backend = engine::HeadlessBackend::create(WIDTH, HEIGHT, true, &error);
+    SoftwareTarget target;
+    if (!backend || !target.renderer) return -1;
+    engine::Director::getInstance()->setRenderer(backend->renderer());
+    scene.runFrame();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    StraightFrame frame(target.renderer, recordFrame(scene));
+    frame.draw();
+    return differingPixels(backend->surface(), target.surface);
+}
+Stage& stage(Shown which) {
+    Stage& s = currentStage();
+    if (s.which != which) {
+        s.scene.reset();
+        s.scene = std::make_unique<FrozenScene>(which);
+        s.which = which;
+        s.differing = comparePictures(*s.scene);
+    }
+    return s;
+}
+
+void drawThroughTree(benchmark::State& state, Shown which) {
+    Stage& on = stage(which);
+    if (!on.scene->shows()) {
+        state.SkipWithError("the scene could not be built (are the resources built?)");
+        return;
+    }
+    std::string error;
+    auto backend = engine::HeadlessBackend::create(WIDTH, HEIGHT, true, &error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Director::getInstance()->setRenderer(backend->renderer());
+    on.scene->runFrame();  // uploads the textures, as the running game has long done
+    for (auto _ : state) on.scene->runFrame();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    state.counters["batches"] = static_cast<double>(backend->sdlRenderer()->lastFrameBatchCount());
+}
+
+void drawStraight(benchmark::State& state, Shown which) {
+    Stage& on = stage(which);
+    if (!on.scene->shows()) {
+        state.SkipWithError("the scene could not be built (are the resources built?)");
+        return;
+    }
+    const std::vector<engine::RecordingRenderer::Draw> draws = recordFrame(*on.scene);
+    SoftwareTarget target;
+    if (!target.renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    StraightFrame frame(target.renderer, draws);
+    frame.draw();
+    for (auto _ : state) frame.draw();
+    state.counters["draws"] = static_cast<double>(draws.size());
+    state.counters["batches"] = static_cast<double>(frame.runs());
+    state.counters["differing_pixels"] = static_cast<double>(on.differing);
+}
+
+void BM_LevelNodeTree(benchmark::State& state) {
+    drawThroughTree(state, Shown::LEVEL);
+}
+void BM_LevelStraightSdl(benchmark::State& state) {
+    drawStraight(state, Shown::LEVEL);
+}
+void BM_LobbyNodeTree(benchmark::State& state) {
+    drawThroughTree(state, Shown::LOBBY);
+}
+void BM_LobbyStraightSdl(benchmark::State& state) {
+    drawStraight(state, Shown::LOBBY);
+}
+
+// Each pair side by side: the tree, then the straight frame of the same frozen scene.
+BENCHMARK(BM_LevelNodeTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelStraightSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyNodeTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LobbyStraightSdl)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's CPU time (the median of the repetitions when there are some; CPU time, as
+// the machine is shared and a preempted run would otherwise count the wait) and prints the budget
+// lines at the end.
+class BudgetReporter : public benchmark::ConsoleReporter {
+public:
+    // Colour only on a terminal: scripts/bench reads the budget lines from the start of the line.
+    BudgetReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                failed_ = true;
+                continue;
+            }
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedCPUTime();
+            } else {
+                singles_[name] = run.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (timeOf("BM_LevelNodeTree") > 0) {
+            const LevelChoice& level = heaviestLevel();
+            char what[160];
+            std::snprintf(what, sizeof what, "the heaviest level (%s, %d bodies)", level.name.c_str(),
+                          level.bodies);
+            printBudget(what, "BM_LevelNodeTree", "BM_LevelStraightSdl");
+        }
+        printBudget("the lobby", "BM_LobbyNodeTree", "BM_LobbyStraightSdl");
+    }
+    bool failed() const { return failed_; }
+
+private:
+    double timeOf(const std::string& name) const {
+        auto m = medians_.find(name);
+        if (m != medians_.end()) return m->second;
+        auto s = singles_.find(name);
+        return s != singles_.end() ? s->second : 0;
+    }
+    void printBudget(const char* what, const std::string& tree, const std::string& straight) const {
+        const double t = timeOf(tree), s = timeOf(straight);
+        if (t <= 0 || s <= 0) return;  // not run (filtered out or failed)
+        const double ratio = t / s;
+        std::printf("budget 2 drawing %s: %.2fx straight SDL (budget %.1fx): %s\n", what, ratio, BUDGET,
+                    ratio <= BUDGET ? "holds" : "does not hold");
+    }
+
+    std::map<std::string, double> medians_, singles_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The machine is shared: unless told otherwise, each side runs nine times, the runs of all
+    // four interleaved in random order, and the medians are compared.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false, interleavingGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        repetitionsGiven |= a.rfind("--benchmark_repetitions", 0) == 0;
+        interleavingGiven |= a.rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    }
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven) args.push_back(repetitions);
+    if (!interleavingGiven) args.push_back(interleaving);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The scene goes while the engine still stands.
+    currentStage().scene.reset();
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return reporter.failed() ? 1 : 0;
+}
