@@ -37,10 +37,32 @@ CNCompanion* CNCompanion::create(b2World& world, const engine::Vec2& position, i
 }
 
 void CNCompanion::playAnimation() {
-    auto* animate = static_cast<engine::FiniteTimeAction*>(cageAnimation.get());
     const float wait = engine::Random::shared()->nextFloat(0, 4);
-    runAction(engine::Sequence::create(animate, engine::DelayTime::create(wait),
-                                       engine::CallFunc::create(this, &CNCompanion::playAnimation), nullptr));
+    runAction(idleRound(wait));
+}
+
+engine::Sequence* CNCompanion::idleRound(float wait) {
+    // Two rounds built once take turns: the one ending now is still running when it calls
+    // playAnimation, so the other one is free. Initialising it again with the new pause gives
+    // what a new sequence of the same steps would, without a heap allocation per round.
+    for (IdleRound& round : idleRounds) {
+        if (round.sequence && round.sequence->getTarget()) continue;
+        if (!round.sequence) {
+            round.pause = engine::DelayTime::create(wait);
+            round.next = engine::CallFunc::create(this, &CNCompanion::playAnimation);
+            round.steps = {static_cast<engine::FiniteTimeAction*>(cageAnimation.get()), round.pause.get(),
+                           round.next.get()};
+            round.sequence = engine::Sequence::createWithArray(round.steps);
+            return round.sequence.get();
+        }
+        round.pause->initWithDuration(wait);
+        round.sequence->initWithArray(round.steps);
+        return round.sequence.get();
+    }
+    // Both busy (a call from outside the loop): a round of its own.
+    return engine::Sequence::create(static_cast<engine::FiniteTimeAction*>(cageAnimation.get()),
+                                    engine::DelayTime::create(wait),
+                                    engine::CallFunc::create(this, &CNCompanion::playAnimation), nullptr);
 }
 
 namespace {

@@ -2,7 +2,12 @@
 // freeing all of them wins the level.
 #pragma once
 
+#include <vector>
+
 #include "PhysicsSprite.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
 
@@ -32,5 +37,16 @@ public:
 private:
     int hitPoints = 1;
     int strength = 0;
+    // One round of the idle loop: the cage animation, a pause, the call starting the next round.
+    struct IdleRound {
+        engine::RefPtr<engine::DelayTime> pause;
+        engine::RefPtr<engine::CallFunc> next;
+        std::vector<engine::FiniteTimeAction*> steps;
+        engine::RefPtr<engine::Sequence> sequence;
+    };
+    // A round with the given pause that is not running now.
+    engine::Sequence* idleRound(float wait);
+
     engine::RefPtr<engine::Action> cageAnimation;
+    IdleRound idleRounds[2];
 };
