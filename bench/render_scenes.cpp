@@ -229,8 +229,11 @@ public:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        const std::optional<SDL_Rect>* clip = nullptr;
         for (const Run& run : runs_) {
-            SDL_RenderSetClipRect(renderer_, run.clip ? &*run.clip : nullptr);
+            if (!clip || !sameClip(*clip, run.clip))
+                SDL_RenderSetClipRect(renderer_, run.clip ? &*run.clip : nullptr);
+            clip = &run.clip;
             if (run.texture)
                 SDL_SetTextureBlendMode(run.texture, run.blend);
             else
@@ -238,7 +241,7 @@ public:
             SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(),
                                static_cast<int>(run.vertices.size()), nullptr, 0);
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (clip && *clip) SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderFlush(renderer_);
     }
     std::size_t runs() const { return runs_.size(); }
