@@ -1,20 +1,34 @@
-// Heap allocations of a level at rest: every allocation of the program is counted while the
-// arena level (decoration, a companion, nothing thrown) runs once it has settled. The budget is
-// none; the counter "allocations_per_frame" and the closing line show how far it is.
+// Heap allocations of a level at rest: every allocation of the program is counted while a level
+// that has settled runs 600 frames with nothing thrown. Two levels: the arena fixture (decoration,
+// a companion, walls) and the game's heaviest level (the level file with the most physics bodies),
+// loaded with the game's pictures and animations as vexmoor-sim plays it. The budget is none; the
+// counter "allocations_per_frame" and one closing line per level show how far it is.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "ArenaLevel.h"
+#include "CNCommon.h"
+#include "CNRole.h"
+#include "GameApp.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long long> g_allocations{0};
-long long g_framesCounted = 0;
-long long g_allocationsCounted = 0;
 }  // namespace
 
 // GCC pairs the replaced operators below with the library's own new and warns of a mismatch that
@@ -37,12 +51,29 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-void BM_LevelAtRest(benchmark::State& state) {
-    engine::HeadlessDriver driver;
-    startArenaLevel("vexmoor-bench-steady", driver);
+constexpr int kCountedFrames = 600;
+// A level has settled once it has been quiet this many frames in a row (as the simulator waits
+// before a throw), within the limit below.
+constexpr int kQuietFrames = 30;
+constexpr int kSettleLimit = 3600;
+// 2026-01-01 00:00:00 UTC, as vexmoor-sim starts its clock.
+constexpr double kStartTime = 1767225600.0;
 
-    driver.runFrames(120);  // settled
+// What one level measured; printed after the benchmarks ran.
+struct Measured {
+    std::string level;
+    long long frames = 0;
+    long long allocations = 0;
+    bool settled = true;
+};
+std::vector<Measured>& measured() {
+    static std::vector<Measured> all;
+    return all;
+}
 
+// Counts the allocations of `frames` frames and keeps the figure under `level`.
+void countFrames(benchmark::State& state, engine::HeadlessDriver& driver, const std::string& level,
+                 bool settled) {
     long long frames = 0;
     g_allocations = 0;
     g_counting = true;
@@ -51,12 +82,108 @@ void BM_LevelAtRest(benchmark::State& state) {
         ++frames;
     }
     g_counting = false;
-    state.counters["allocations_per_frame"] = frames ? static_cast<double>(g_allocations.load()) / frames : 0;
-    g_framesCounted = frames;
-    g_allocationsCounted = g_allocations.load();
+    const long long allocations = g_allocations.load();
+    state.counters["allocations_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+    // Repetitions keep the worst run.
+    auto& all = measured();
+    auto it = std::find_if(all.begin(), all.end(), [&](const Measured& m) { return m.level == level; });
+    if (it == all.end()) it = all.insert(all.end(), Measured{level});
+    if (allocations >= it->allocations) *it = Measured{level, frames, allocations, settled};
+}
+
+void BM_ArenaAtRest(benchmark::State& state) {
+    engine::HeadlessDriver driver;
+    startArenaLevel("vexmoor-bench-steady", driver);
+    driver.runFrames(120);  // settled
+    countFrames(state, driver, "the arena", true);
     endArenaLevel();
 }
-BENCHMARK(BM_LevelAtRest)->Iterations(600);
+BENCHMARK(BM_ArenaAtRest)->Iterations(kCountedFrames);
+
+// The game's files, a private data folder and the animations, as vexmoor-sim sets them up.
+void prepareGame() {
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "vexmoor-bench-steady-game").string() + "/";
+    std::filesystem::create_directories(data);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(data);
+    files->setResourceRoot(VEXMOOR_RESOURCES);
+    files->setResourceDirectory("iphone");
+    files->setPopupNotify(false);
+    engine::UserDefault::getInstance()->resetForTests();
+    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+    engine::Clock::setNow(kStartTime);
+    engine::Random::shared()->setSeed(1);
+    CNLoadAnimation(g_ninja0_ani);
+    CNLoadAnimation(g_ninja1_ani);
+    CNLoadAnimation(g_ninja2_ani);
+    CNLoadAnimation(g_animations);
+}
+
+struct LevelFile {
+    std::string name;  // "level312"
+    std::string path;
+    int stage = 0, index = 0;
+    int bodies = -1;
+};
+
+// Loads every level file and keeps the one whose world holds the most bodies (the first of
+// equals, in file order).
+LevelFile heaviestLevel() {
+    std::vector<std::filesystem::path> paths;
+    const std::regex name("level([0-9])([0-9]{2})\\.plist");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(VEXMOOR_SOURCE_DIR) + "/content/levels")) {
+        if (std::regex_match(entry.path().filename().string(), name)) paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    LevelFile best;
+    for (const auto& path : paths) {
+        std::smatch m;
+        const std::string base = path.filename().string();
+        std::regex_match(base, m, name);
+        const int stage = std::stoi(m[1]), index = std::stoi(m[2]);
+        int bodies = -1;
+        {
+            engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(stage, index, path.string());
+            if (layer && layer->getWorld()) bodies = layer->getWorld()->GetBodyCount();
+        }
+        engine::AutoreleasePool::getInstance()->clear();
+        if (bodies > best.bodies) best = {path.stem().string(), path.string(), stage, index, bodies};
+    }
+    return best;
+}
+
+void BM_HeaviestLevelAtRest(benchmark::State& state) {
+    engine::Director::getInstance()->reset();
+    engine::HeadlessDriver driver(480, 320);
+    driver.setAdvancesClock(true);
+    prepareGame();
+    const LevelFile level = heaviestLevel();
+    if (level.bodies < 0) {
+        state.SkipWithError("no level file could be loaded");
+        return;
+    }
+    engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(level.stage, level.index, level.path);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer.get(), 0, LevelLayer::kLayerTag);
+    engine::Director::getInstance()->runWithScene(scene);
+
+    int quiet = 0;
+    for (int frame = 0; frame < kSettleLimit && quiet < kQuietFrames; ++frame) {
+        driver.runFrame();
+        const CNRole* role = layer->getRole();
+        quiet = layer->isQuiet() && (!role || !role->isCasting()) ? quiet + 1 : 0;
+    }
+    char what[96];
+    std::snprintf(what, sizeof what, "the heaviest level (%s, %d bodies)", level.name.c_str(), level.bodies);
+    countFrames(state, driver, what, quiet >= kQuietFrames);
+    layer = nullptr;
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance()->clear();
+}
+BENCHMARK(BM_HeaviestLevelAtRest)->Iterations(kCountedFrames);
 
 }  // namespace
 
@@ -65,7 +192,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("budget 5 heap allocations of a level at rest: %lld over %lld frames (budget 0): %s\n",
-                g_allocationsCounted, g_framesCounted, g_allocationsCounted == 0 ? "holds" : "does not hold");
+    for (const Measured& m : measured()) {
+        const bool holds = m.settled && m.allocations == 0;
+        std::printf(
+            "budget 5 heap allocations of a level at rest, %s: %lld over %lld frames (budget 0)%s: %s\n",
+            m.level.c_str(), m.allocations, m.frames, m.settled ? "" : ", never settled",
+            holds ? "holds" : "does not hold");
+    }
     return 0;
 }

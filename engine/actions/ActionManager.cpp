@@ -25,6 +25,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         auto created = std::make_unique<Element>();
         created->target = target;
         created->paused = paused;
+        // Room for a node's usual few actions, so one taking over from another as it ends (a loop
+        // started by its own last step) does not grow the list later, in the middle of play.
+        created->actions.reserve(4);
         element = created.get();
         index_[target] = element;
         elements_.push_back(std::move(created));

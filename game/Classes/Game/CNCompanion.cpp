@@ -30,6 +30,7 @@ CNCompanion* CNCompanion::create(b2World& world, const engine::Vec2& position, i
             companion.cageAnimation = engine::Animate::create(animation);
         }
         companion.setPhysicsBody(CNBodyFactory::createCage(world, CNConvertToPhysics(position)));
+        companion.buildIdleRounds();
         companion.playAnimation();
         companion.scheduleUpdate();
         return true;
@@ -41,20 +42,22 @@ void CNCompanion::playAnimation() {
     runAction(idleRound(wait));
 }
 
-engine::Sequence* CNCompanion::idleRound(float wait) {
-    // Two rounds built once take turns: the one ending now is still running when it calls
-    // playAnimation, so the other one is free. Initialising it again with the new pause gives
-    // what a new sequence of the same steps would, without a heap allocation per round.
+void CNCompanion::buildIdleRounds() {
     for (IdleRound& round : idleRounds) {
-        if (round.sequence && round.sequence->getTarget()) continue;
-        if (!round.sequence) {
-            round.pause = engine::DelayTime::create(wait);
-            round.next = engine::CallFunc::create(this, &CNCompanion::playAnimation);
-            round.steps = {static_cast<engine::FiniteTimeAction*>(cageAnimation.get()), round.pause.get(),
-                           round.next.get()};
-            round.sequence = engine::Sequence::createWithArray(round.steps);
-            return round.sequence.get();
-        }
+        round.pause = engine::DelayTime::create(0);
+        round.next = engine::CallFunc::create(this, &CNCompanion::playAnimation);
+        round.steps = {static_cast<engine::FiniteTimeAction*>(cageAnimation.get()), round.pause.get(),
+                       round.next.get()};
+        round.sequence = engine::Sequence::createWithArray(round.steps);
+    }
+}
+
+engine::Sequence* CNCompanion::idleRound(float wait) {
+    // The two rounds take turns: the one ending now is still running when it calls playAnimation,
+    // so the other one is free. Initialising it again with the new pause gives what a new sequence
+    // of the same steps would, without a heap allocation per round.
+    for (IdleRound& round : idleRounds) {
+        if (!round.sequence || round.sequence->getTarget()) continue;
         round.pause->initWithDuration(wait);
         round.sequence->initWithArray(round.steps);
         return round.sequence.get();

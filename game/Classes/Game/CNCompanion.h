@@ -44,6 +44,8 @@ private:
         std::vector<engine::FiniteTimeAction*> steps;
         engine::RefPtr<engine::Sequence> sequence;
     };
+    // Both rounds, built once with the cage so that the loop allocates nothing while it runs.
+    void buildIdleRounds();
     // A round with the given pause that is not running now.
     engine::Sequence* idleRound(float wait);
 
