@@ -72,17 +72,21 @@ void FileUtils::reset() {
     writablePath_.clear();
     popupNotify_ = true;
     interruptWrites_ = false;
+    durableWrites_ = true;
     purgeCachedEntries();
 }
 
+// Setting what is already set keeps the remembered lookups.
 void FileUtils::setResourceRoot(const std::string& directory) {
+    if (resourceRoot_ == withSlash(directory)) return;
     resourceRoot_ = withSlash(directory);
     purgeCachedEntries();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    searchPaths_ = paths;
-    if (searchPaths_.empty()) searchPaths_.push_back("");
+    const std::vector<std::string> wanted = paths.empty() ? std::vector<std::string>{""} : paths;
+    if (searchPaths_ == wanted) return;
+    searchPaths_ = wanted;
     purgeCachedEntries();
 }
 
@@ -92,6 +96,7 @@ void FileUtils::addSearchPath(const std::string& path) {
 }
 
 void FileUtils::setResourceDirectory(const std::string& directory) {
+    if (resourceDirectory_ == directory) return;
     resourceDirectory_ = directory;
     purgeCachedEntries();
 }
@@ -187,14 +192,14 @@ bool FileUtils::writeBytes(const char* data, std::size_t size, const std::string
         ::close(fd);
         return false;
     }
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, data, size) && (!durableWrites_ || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     // The rename itself is made durable by syncing the directory.
-    if (!dir.empty()) {
+    if (durableWrites_ && !dir.empty()) {
         int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
             ::fsync(dfd);

@@ -63,6 +63,11 @@ public:
     // Test hook: while set, atomic writes stop after writing half the temporary file, as if the
     // process died there, and report failure.
     void setInterruptWritesForTests(bool interrupt) { interruptWrites_ = interrupt; }
+    // On (the default), every write reaches the disk before it returns: the player's data
+    // survives a power cut. Tools writing to a throw-away folder switch it off; writes stay
+    // atomic replacements (a killed process still leaves the old or the new file).
+    void setDurableWrites(bool durable) { durableWrites_ = durable; }
+    bool isDurableWrites() const { return durableWrites_; }
 
 private:
     FileUtils();
@@ -75,6 +80,7 @@ private:
     std::string writablePath_;
     bool popupNotify_ = true;
     bool interruptWrites_ = false;
+    bool durableWrites_ = true;
     mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
 };

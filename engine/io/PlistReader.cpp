@@ -1,6 +1,11 @@
 #include "engine/io/PlistReader.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -104,6 +109,35 @@ ValueMap PlistReader::dictionaryFromFile(const std::string& fileName) {
     std::string text = FileUtils::getInstance()->getStringFromFile(fileName);
     if (text.empty()) return {};
     return dictionaryFromString(text);
+}
+
+ValueMap PlistReader::cachedDictionaryFromFile(const std::string& fileName) {
+    struct Remembered {
+        std::int64_t changed = 0;
+        std::int64_t size = 0;
+        ValueMap dictionary;
+    };
+    static std::mutex mutex;
+    static std::unordered_map<std::string, Remembered> remembered;
+
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(fileName);
+    struct stat info {};
+    if (full.empty() || ::stat(full.c_str(), &info) != 0) return dictionaryFromFile(fileName);
+    const std::int64_t changed =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    const std::int64_t size = static_cast<std::int64_t>(info.st_size);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto found = remembered.find(full);
+        if (found != remembered.end() && found->second.changed == changed && found->second.size == size)
+            return found->second.dictionary;
+    }
+    ValueMap dictionary = dictionaryFromFile(full);
+    if (!dictionary.empty()) {
+        std::lock_guard<std::mutex> lock(mutex);
+        remembered[full] = Remembered{changed, size, dictionary};
+    }
+    return dictionary;
 }
 
 ValueVector PlistReader::arrayFromFile(const std::string& fileName) {

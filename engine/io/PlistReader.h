@@ -15,6 +15,9 @@ public:
     // malformed, or the top level is not a dictionary.
     static ValueMap dictionaryFromFile(const std::string& fileName);
     static ValueVector arrayFromFile(const std::string& fileName);
+    // The same, remembered by full path, size and change time: for files read again and again
+    // (a particle effect on every spark), read and parsed once while they stay unchanged.
+    static ValueMap cachedDictionaryFromFile(const std::string& fileName);
     // The top-level value of plist text; nothing when malformed.
     static Value valueFromString(const std::string& xml);
     static ValueMap dictionaryFromString(const std::string& xml);

@@ -84,7 +84,7 @@ bool ParticleSystem::initWithTotalParticles(unsigned count) {
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(plistFile);
-    ValueMap dictionary = PlistReader::dictionaryFromFile(plistFile);
+    ValueMap dictionary = PlistReader::cachedDictionaryFromFile(plistFile);
     if (dictionary.empty()) return false;
     return initWithDictionary(dictionary, directoryOf(full));
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/io/FileUtils.h"
+
 namespace SHSupports {
 
 namespace {
@@ -46,7 +48,7 @@ void removeOrphanedTemps(const std::string& path) {
         if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
     }
 }
-}
+}  // namespace
 
 SHAtomicFile::SHAtomicFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
@@ -82,7 +84,8 @@ bool SHAtomicFile::commit() {
         discard();
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
+    // Tools writing to a throw-away folder switch durable writes off; the player's files wait for the disk.
+    bool ok = !engine::FileUtils::getInstance()->isDurableWrites() || ::fsync(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     if (!ok || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {

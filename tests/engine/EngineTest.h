@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -35,8 +36,9 @@ protected:
 
     void TearDown() override {
         resetEngine();
-        std::string command = "rm -rf '" + tempDir_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << tempDir_;
+        std::error_code failed;
+        std::filesystem::remove_all(tempDir_, failed);
+        if (failed) ADD_FAILURE() << "could not remove " << tempDir_;
     }
 
     static void resetEngine() {
@@ -54,9 +56,9 @@ protected:
     // Writes a file under the temporary folder and returns its full path.
     std::string writeFile(const std::string& name, const std::string& contents) const {
         std::string path = tempDir_ + "/" + name;
-        auto slash = path.find_last_of('/');
-        std::string command = "mkdir -p '" + path.substr(0, slash) + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "mkdir failed";
+        std::error_code failed;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failed);
+        if (failed) ADD_FAILURE() << "mkdir failed";
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "EngineTest.h"
@@ -92,6 +93,26 @@ TEST_F(FilesTest, PlistValuesOfEveryKindParse) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1].asInt(), 2);
     EXPECT_EQ(list[2].asValueMap().at("k").asString(), "v");
+}
+
+// A file read again and again is parsed once, and read afresh once it has changed.
+TEST_F(FilesTest, RememberedPlistsFollowChangesOfTheFile) {
+    const auto plist = [](const std::string& value) {
+        return "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>" + value +
+               "</integer></dict></plist>";
+    };
+    const std::string path = writeFile("spark.plist", plist("12"));
+    files()->setResourceRoot(tempDir_);
+    EXPECT_EQ(PlistReader::cachedDictionaryFromFile("spark.plist")["maxParticles"].asInt(), 12);
+    EXPECT_EQ(PlistReader::cachedDictionaryFromFile("spark.plist")["maxParticles"].asInt(), 12);
+    writeFile("spark.plist", plist("345"));  // another size
+    EXPECT_EQ(PlistReader::cachedDictionaryFromFile("spark.plist")["maxParticles"].asInt(), 345);
+    writeFile("spark.plist", plist("678"));  // the same size, a later change time
+    const auto later = std::filesystem::last_write_time(path) + std::chrono::seconds(2);
+    std::filesystem::last_write_time(path, later);
+    EXPECT_EQ(PlistReader::cachedDictionaryFromFile("spark.plist")["maxParticles"].asInt(), 678);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(PlistReader::cachedDictionaryFromFile("spark.plist").empty());
 }
 
 TEST_F(FilesTest, MalformedPlistsGiveEmptyResults) {

@@ -64,6 +64,20 @@ void touchLayer(LevelLayer* layer, const SimThrow& t) {
     layer->ccTouchesEnded(touches, nullptr);
 }
 
+// Sets whether writes wait for the disk for as long as it lives.
+class DurableWrites {
+public:
+    explicit DurableWrites(bool durable) : before(engine::FileUtils::getInstance()->isDurableWrites()) {
+        engine::FileUtils::getInstance()->setDurableWrites(durable);
+    }
+    ~DurableWrites() { engine::FileUtils::getInstance()->setDurableWrites(before); }
+    DurableWrites(const DurableWrites&) = delete;
+    DurableWrites& operator=(const DurableWrites&) = delete;
+
+private:
+    bool before;
+};
+
 int countCaged(const LevelLayer* layer) {
     int n = 0;
     if (engine::Node* cages = layer->getChildByTag(LevelLayer::COMPANIONS)) {
@@ -146,6 +160,8 @@ int SimRun::play(SimResult& out, std::string& error) {
         return EXIT_BAD_ARGUMENTS;
     }
     files->setWritablePath(dataDir);
+    // A scratch folder is removed after the play: its writes need not wait for the disk.
+    const DurableWrites durable(!options.dataDir.empty());
     files->setResourceRoot(options.resourcesDir);
     files->setResourceDirectory("iphone");
     files->setPopupNotify(false);
@@ -182,7 +198,9 @@ int SimRun::play(SimResult& out, std::string& error) {
         for (const SimThrow& t : options.throwsAt) {
             if (t.frame == frame) touchLayer(layer.get(), t);
         }
+        if (frameHooks.before) frameHooks.before(*layer);
         driver.runFrame();
+        if (frameHooks.after) frameHooks.after(*layer);
         if (layer->isFinished()) {
             result = layer->isWon() ? "won" : "lost";
             break;

@@ -2,6 +2,7 @@
 // drawing, throws delivered as the options say, everything that happens collected as events.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,16 @@
 #include "SimResult.h"
 #include "engine/audio/AudioListener.h"
 
+class LevelLayer;
+
 class SimRun : public CNGameEvents::Listener, public engine::AudioListener {
 public:
+    // Called just before and just after every frame of a play (benchmarks time the frames).
+    struct FrameHooks {
+        std::function<void(LevelLayer&)> before;
+        std::function<void(LevelLayer&)> after;
+    };
+
     // Exit codes of the runner.
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_BAD_ARGUMENTS = 2;
@@ -22,6 +31,7 @@ public:
     int run(std::string& json, std::string& error);
     // The same play, kept as data for the solver and the validator.
     int play(SimResult& result, std::string& error);
+    void setFrameHooks(FrameHooks hooks) { frameHooks = std::move(hooks); }
 
     void onThrow(int kind) override;
     void onRebound(int weapon) override;
@@ -40,6 +50,7 @@ private:
     void add(const std::string& type, const std::string& fields = "");
 
     SimOptions options;
+    FrameHooks frameHooks;
     std::vector<std::string> events;
     std::vector<std::string> eventTypes;
 };
