@@ -4,13 +4,12 @@
 // and then side by side with the game for a window of 20 frames. The figures are the game's whole
 // frame (step, elements, actions, scheduler; nothing drawn) over the bare world's step: the
 // median frame against the median step (a level in play), and the sums over every frame of the
-// windows (with the frames of events: shattering panes, score bubbles, the results). Processor
-// time of this thread is measured, so other programs on a busy machine do not count.
+// windows (with the frames of events: shattering panes, score bubbles, the results).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -27,11 +26,10 @@
 
 namespace {
 
-// This thread's processor time: time lost to other programs on a busy machine does not count.
-double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+// The monotonic clock, read without a system call: its cost is nothing beside a step of a few
+// microseconds. A frame taken from this program by another shows in the sums, not the medians.
+double nowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 constexpr int HEAVIEST = 5;
@@ -152,14 +150,14 @@ void BM_HeaviestLevels(benchmark::State& state) {
                                        bare->Step(LevelLayer::kStep, 8, 3);
                                        left = WINDOW_FRAMES;
                                    }
-                                   start = cpuSeconds();
+                                   start = nowSeconds();
                                },
                                [&](LevelLayer&) {
                                    if (left == 0) return;
-                                   const double g = cpuSeconds() - start;
-                                   const double bareStart = cpuSeconds();
+                                   const double g = nowSeconds() - start;
+                                   const double bareStart = nowSeconds();
                                    bare->Step(LevelLayer::kStep, 8, 3);
-                                   const double b = cpuSeconds() - bareStart;
+                                   const double b = nowSeconds() - bareStart;
                                    h.gameSeconds += g;
                                    h.bareSeconds += b;
                                    h.gameFrames.push_back(g);
