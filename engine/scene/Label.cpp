@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,40 @@ const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 };
+
+// Pictures of recent labels by everything that shapes them: a score bubble or a score that comes
+// back is not laid out and rasterised again (that costs a good part of a frame). Bounded by the
+// pixels kept; the pictures never change once made, so labels share them.
+class RasterCache {
+public:
+    static constexpr std::size_t MAX_BYTES = 4u << 20;
+
+    RefPtr<Texture2D> find(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = pictures_.find(key);
+        return found == pictures_.end() ? RefPtr<Texture2D>() : found->second;
+    }
+    void keep(const std::string& key, const RefPtr<Texture2D>& picture) {
+        const std::size_t bytes = static_cast<std::size_t>(picture->width()) * picture->height() * 4;
+        if (bytes > MAX_BYTES / 16) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (bytes_ + bytes > MAX_BYTES) {
+            pictures_.clear();
+            bytes_ = 0;
+        }
+        if (pictures_.emplace(key, picture).second) bytes_ += bytes;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, RefPtr<Texture2D>> pictures_;
+    std::size_t bytes_ = 0;
+};
+
+RasterCache& rasterCache() {
+    static RasterCache* cache = new RasterCache();
+    return *cache;
+}
 
 // Open fonts by (file, pixel size), kept for the whole run; SDL_ttf is initialised on first use.
 TTF_Font* openFont(const std::string& file, int size) {
@@ -207,7 +243,14 @@ void Label::rasterise() const {
     ++renderCount_;
     texture_ = nullptr;
     int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
-    TTF_Font* font = openFont(fontFileFor(fontName_, text_), size);
+    const std::string fontFile = fontFileFor(fontName_, text_);
+    char shape[96];
+    std::snprintf(shape, sizeof shape, "%d %.3f %.3f %d %d|", size, static_cast<double>(dimensions_.width),
+                  static_cast<double>(dimensions_.height), static_cast<int>(hAlignment_),
+                  static_cast<int>(vAlignment_));
+    const std::string key = fontFile + '|' + shape + text_;
+    if ((texture_ = rasterCache().find(key))) return;
+    TTF_Font* font = openFont(fontFile, size);
     if (!font) font = openFont(kLatinFont, size);
     if (!font || (text_.empty() && dimensions_.width <= 0)) return;
 
@@ -274,7 +317,7 @@ void Label::rasterise() const {
         SDL_FreeSurface(rgba);
     }
     texture_ = RefPtr<Texture2D>::adopt(new Texture2D());
-    texture_->initWithPixels(width, height, std::move(canvas));
+    if (texture_->initWithPixels(width, height, std::move(canvas))) rasterCache().keep(key, texture_);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& world) {

@@ -100,6 +100,23 @@ TEST_F(BasicsTest, AScopeReleasesWhatItsThreadAutoreleasedWhenItEnds) {
     EXPECT_EQ(Ref::liveCount(), before);
 }
 
+// A text shown again (a score bubble, a score coming back) reuses the picture made before.
+TEST_F(BasicsTest, LabelsOfTheSameTextShareOnePicture) {
+    Label* first = Label::create("+1000", "Helvetica-Bold", 14);
+    Label* second = Label::create("+1000", "Helvetica-Bold", 14);
+    Label* larger = Label::create("+1000", "Helvetica-Bold", 18);
+    ASSERT_TRUE(first && second && larger);
+    ASSERT_NE(first->getTexture(), nullptr);
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+    EXPECT_NE(larger->getTexture(), first->getTexture());
+    const Size size = first->getContentSize();
+    first->setString("+200");
+    EXPECT_NE(first->getTexture(), second->getTexture());
+    first->setString("+1000");
+    EXPECT_EQ(first->getTexture(), second->getTexture());
+    EXPECT_EQ(first->getContentSize().width, size.width);
+}
+
 TEST_F(BasicsTest, LabelsRasteriseOnlyWhenTheirTextChanges) {
     Label* label = Label::create("Score 100", "Helvetica-Bold", 20);
     ASSERT_NE(label, nullptr);
