@@ -74,7 +74,7 @@ void CNEnemy::scheduleRemoveProtection() {
 
 void CNEnemy::turnAtBackFlags() {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
-    engine::Node* flags = level ? level->getChildByTag(LevelLayer::BACK_FLAGS) : nullptr;
+    engine::Node* flags = level ? level->getContainer(LevelLayer::BACK_FLAGS) : nullptr;
     if (!flags || moveMode == STANDING) return;
     const engine::Vec2 at = CNConvertToScene(getPhysicsBody()->GetPosition());
     const float half = SHPlatform::sharedPlatform()->getUIValue(20) / 2;

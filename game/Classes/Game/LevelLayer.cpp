@@ -182,10 +182,14 @@ void LevelLayer::closePopLayer(engine::Ref* sender) {
 
 // --- The frame loop ---
 
+engine::Node* LevelLayer::getContainer(int tag) const {
+    return tag >= 0 && tag <= STABS ? containers[tag].get() : nullptr;
+}
+
 int LevelLayer::countInFlight() const {
     int count = 0;
     for (int tag : {DARTS, BOMBS, STABS}) {
-        if (engine::Node* container = getChildByTag(tag))
+        if (engine::Node* container = getContainer(tag))
             count += static_cast<int>(container->getChildrenCount());
     }
     return count;
@@ -193,7 +197,7 @@ int LevelLayer::countInFlight() const {
 
 int LevelLayer::countCaged() const {
     int caged = 0;
-    if (engine::Node* cages = getChildByTag(COMPANIONS)) {
+    if (engine::Node* cages = getContainer(COMPANIONS)) {
         for (engine::Node* child : cages->getChildren()) {
             auto* companion = dynamic_cast<CNCompanion*>(child);
             if (companion && companion->getHitPoints() > 0) ++caged;
@@ -208,7 +212,7 @@ void LevelLayer::update(float dt) {
     rotateLight();
     if (world) world->Step(kStep, 8, 3);
     const int inFlight = countInFlight();
-    engine::Node* cages = getChildByTag(COMPANIONS);
+    engine::Node* cages = getContainer(COMPANIONS);
     const bool noCages = !cages || cages->getChildrenCount() == 0;
 
     if (!won && !lost) {
@@ -450,7 +454,7 @@ void LevelLayer::emitWeapon() {
 
 CNBoomerang* LevelLayer::createBoomerang(const engine::Vec2& position, const engine::Vec2& aim,
                                          unsigned maxRebounds) {
-    engine::Node* darts = getChildByTag(DARTS);
+    engine::Node* darts = getContainer(DARTS);
     if (!darts) return nullptr;
     CNBoomerang* dart = CNBoomerang::create(this, position, aim, maxRebounds, role ? role->getFlags() : 1);
     if (dart) darts->addChild(dart);
@@ -466,7 +470,7 @@ CNBoomerang* LevelLayer::createTriBoomerang(const engine::Vec2& position, const 
 }
 
 CNBomb* LevelLayer::createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode) {
-    engine::Node* bombs = getChildByTag(BOMBS);
+    engine::Node* bombs = getContainer(BOMBS);
     if (!bombs) return nullptr;
     CNBomb* bomb = CNBomb::create(this, position, aim, mode);
     if (bomb) bombs->addChild(bomb);
@@ -474,7 +478,7 @@ CNBomb* LevelLayer::createBomb(const engine::Vec2& position, const engine::Vec2&
 }
 
 CNStab* LevelLayer::createStab(const engine::Vec2& position, const engine::Vec2& aim) {
-    engine::Node* stabs = getChildByTag(STABS);
+    engine::Node* stabs = getContainer(STABS);
     if (!stabs) return nullptr;
     CNStab* stab = CNStab::create(this, position, aim);
     if (stab) stabs->addChild(stab);
@@ -722,11 +726,12 @@ void LevelLayer::loadLevel() {
     weaponQueue.clear();
     weaponCount = 0;
     rolePositionSeen = false;
-    addChild(engine::Node::create(), 2, DARTS);
-    addChild(engine::Node::create(), 2, BOMBS);
-    addChild(engine::Node::create(), 0, BACK_FLAGS);
-    addChild(engine::Node::create(), 1, COMPANIONS);
-    addChild(engine::Node::create(), 2, STABS);
+    const std::pair<ContainerTag, int> made[] = {
+        {DARTS, 2}, {BOMBS, 2}, {BACK_FLAGS, 0}, {COMPANIONS, 1}, {STABS, 2}};
+    for (const auto& [tag, z] : made) {
+        containers[tag] = engine::Node::create();
+        addChild(containers[tag].get(), z, tag);
+    }
     weaponBar = engine::Node::create();
     if (hudBar) {
         weaponBar->setPosition(engine::Vec2(kSlotSpacing, hudBar->getContentSize().height / 2));
@@ -887,7 +892,7 @@ CNRotaryBoard* LevelLayer::createRotaryBoard(const engine::Vec2& position, int s
 }
 
 CNCompanion* LevelLayer::createCompanion(const engine::Vec2& position, int strength) {
-    engine::Node* cages = getChildByTag(COMPANIONS);
+    engine::Node* cages = getContainer(COMPANIONS);
     if (!world || !cages) return nullptr;
     CNCompanion* companion = CNCompanion::create(*world, position, strength);
     if (companion) cages->addChild(companion);
@@ -956,7 +961,7 @@ CNExplosive* LevelLayer::createExplosive(const engine::Vec2& position) {
 }
 
 engine::Node* LevelLayer::createBackFlag(const engine::Vec2& position) {
-    engine::Node* flags = getChildByTag(BACK_FLAGS);
+    engine::Node* flags = getContainer(BACK_FLAGS);
     if (!flags) return nullptr;
     engine::Node* flag = engine::Node::create();
     flag->setPosition(position);

@@ -133,6 +133,9 @@ public:
     engine::Sprite* getHudBar() const { return hudBar; }
     engine::Label* getScoreLabel() const { return scoreLabel; }
     engine::Node* getDecoration() const { return decoration; }
+    // The child container of a ContainerTag, looked up every frame: kept from the level's build
+    // rather than searched among the layer's children; null before the level is built.
+    engine::Node* getContainer(int tag) const;
     int getScore() const { return score; }
     void addScore(int points) { score += points; }
     int getBestScore() const { return bestScore; }
@@ -184,6 +187,7 @@ private:
     int sceneIndex = 0;
     int levelIndex = 0;
     std::unique_ptr<b2World> world;
+    engine::RefPtr<engine::Node> containers[STABS + 1];  // by ContainerTag
     bool touching = false;
     engine::Vec2 touchPoint;
     CNRole* role = nullptr;  // child
