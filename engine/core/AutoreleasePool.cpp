@@ -23,13 +23,20 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
+    // The two lists trade places every drain, so neither is allocated again once both have grown
+    // to a frame's usual number of objects.
     std::vector<Ref*> draining;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         draining.swap(objects_);
+        objects_.swap(spare_);
     }
     // Released outside the lock: destructors may autorelease again.
     for (Ref* object : draining) object->release();
+    draining.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A drain started by one of those releases may have left its own list here; the larger stays.
+    if (draining.capacity() > spare_.capacity()) spare_.swap(draining);
 }
 
 std::size_t AutoreleasePool::size() const {

@@ -24,6 +24,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<Ref*> objects_;
+    std::vector<Ref*> spare_;  // empty; the list the next drain gives to objects_
 };
 
 }  // namespace engine
