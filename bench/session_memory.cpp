@@ -2,9 +2,9 @@
 // - 50 levels in a row in one process, each won with its stored solution as vexmoor-sim plays it;
 //   the resident size and the engine's live objects are read after every level, and what they
 //   gained between level 10 and level 50 is growth: nothing should pile up from level to level.
-//   The texture cache keeps every picture once it has been shown, so a level bringing a picture
-//   not seen before adds one texture for good; those are bounded by the game's picture files and
-//   are counted apart from the objects.
+//   The engine keeps pictures once shown (textures of picture files, recent label pictures), so
+//   the 50 levels are played twice: the first round fills those caches, the second one, the same
+//   levels again, is measured. The first round's figure is printed too.
 // - the peak resident size of a play session of the real game: `vexmoor --headless`, drawing on,
 //   from the loading screen through the lobby, a stage, the ranking and the shop into one level
 //   after another (each won with its solution, Next leading on), read from the finished process.
@@ -28,7 +28,6 @@
 #include "SimSolutions.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
-#include "engine/io/TextureCache.h"
 
 extern char** environ;
 
@@ -56,10 +55,10 @@ double residentMb() {
 struct Growth {
     bool measured = false;
     std::string error;
-    int levels = 0, won = 0;
+    int won = 0;
     double residentMb = 0;
-    long objects = 0;   // besides cached textures
-    long textures = 0;  // pictures shown for the first time
+    long objects = 0;
+    long firstRoundObjects = 0;  // what the caches took in during the first round
 };
 Growth g_growth;
 
@@ -71,6 +70,43 @@ struct Peak {
     long frames = 0;
 };
 Peak g_peak;
+
+// What one round of the levels in a row left after each level.
+struct Round {
+    std::string error;
+    int won = 0;
+    std::vector<double> resident;
+    std::vector<long> objects;
+};
+
+// Plays the first kLevelsInARow levels in the game's order ("level" stage index) with their
+// solutions, one after another in this process.
+Round playRound(const std::map<std::string, SimSolution>& solutions) {
+    Round round;
+    for (const auto& [name, solution] : solutions) {
+        if (round.resident.size() == kLevelsInARow) break;
+        if (name.size() != 8 || name.compare(0, 5, "level") != 0) continue;
+        SimOptions options;
+        options.levelFile = std::string(VEXMOOR_SOURCE_DIR) + "/content/levels/" + name + ".plist";
+        options.stage = name[5] - '0';
+        options.index = std::atoi(name.c_str() + 6);
+        options.resourcesDir = VEXMOOR_RESOURCES;
+        options.throws = solution.throws;
+        SimResult result;
+        std::string error;
+        if (SimRun(options).play(result, error) != SimRun::EXIT_OK) {
+            round.error = name + ": " + error;
+            return round;
+        }
+        engine::AutoreleasePool::getInstance()->clear();
+        round.won += result.won() ? 1 : 0;
+        round.resident.push_back(residentMb());
+        round.objects.push_back(engine::Ref::liveCount());
+    }
+    if (round.resident.size() < kLevelsInARow)
+        round.error = "only " + std::to_string(round.resident.size()) + " levels have solutions";
+    return round;
+}
 
 void BM_FiftyLevelsInARow(benchmark::State& state) {
     std::map<std::string, SimSolution> solutions;
@@ -84,37 +120,15 @@ void BM_FiftyLevelsInARow(benchmark::State& state) {
     for (auto _ : state) {
         Growth growth;
         growth.measured = true;
-        std::vector<double> resident;
-        std::vector<long> objects, textures;
-        // The level files in the game's order ("level" stage index), from the first level on.
-        for (const auto& [name, solution] : solutions) {
-            if (growth.levels == kLevelsInARow) break;
-            if (name.size() != 8 || name.compare(0, 5, "level") != 0) continue;
-            SimOptions options;
-            options.levelFile = std::string(VEXMOOR_SOURCE_DIR) + "/content/levels/" + name + ".plist";
-            options.stage = name[5] - '0';
-            options.index = std::atoi(name.c_str() + 6);
-            options.resourcesDir = VEXMOOR_RESOURCES;
-            options.throws = solution.throws;
-            SimResult result;
-            if (SimRun(options).play(result, error) != SimRun::EXIT_OK) {
-                growth.error = name + ": " + error;
-                break;
-            }
-            engine::AutoreleasePool::getInstance()->clear();
-            ++growth.levels;
-            growth.won += result.won() ? 1 : 0;
-            resident.push_back(residentMb());
-            const long cached = static_cast<long>(engine::TextureCache::getInstance()->size());
-            objects.push_back(engine::Ref::liveCount() - cached);
-            textures.push_back(cached);
-        }
-        if (growth.error.empty() && growth.levels < kLevelsInARow)
-            growth.error = "only " + std::to_string(growth.levels) + " levels have solutions";
+        // The first round fills the caches; the second, the same levels again, shows what piles up.
+        const Round first = playRound(solutions);
+        const Round second = first.error.empty() ? playRound(solutions) : first;
+        growth.error = second.error;
         if (growth.error.empty()) {
-            growth.residentMb = resident.back() - resident[kGrowthFrom - 1];
-            growth.objects = objects.back() - objects[kGrowthFrom - 1];
-            growth.textures = textures.back() - textures[kGrowthFrom - 1];
+            growth.won = second.won;
+            growth.firstRoundObjects = first.objects.back() - first.objects[kGrowthFrom - 1];
+            growth.residentMb = second.resident.back() - second.resident[kGrowthFrom - 1];
+            growth.objects = second.objects.back() - second.objects[kGrowthFrom - 1];
             state.counters["resident_growth_mb"] = growth.residentMb;
             state.counters["object_growth"] = static_cast<double>(growth.objects);
         }
@@ -274,9 +288,9 @@ int main(int argc, char** argv) {
         else
             std::snprintf(
                 figure, sizeof figure,
-                "%+.1f MB resident, %+ld live objects after level %d → %d (besides %ld pictures cached "
-                "when first shown), %d won",
-                g_growth.residentMb, g_growth.objects, kGrowthFrom, kLevelsInARow, g_growth.textures,
+                "%+.1f MB resident, %+ld live objects after level %d → %d, played again after a first "
+                "round filled the caches (%+ld objects then), %d won",
+                g_growth.residentMb, g_growth.objects, kGrowthFrom, kLevelsInARow, g_growth.firstRoundObjects,
                 g_growth.won);
         std::printf("budget 5 memory growth over %d levels in a row: %s (budget 0 objects, <= %g MB): %s\n",
                     kLevelsInARow, figure, kGrowthBudgetMb, holds ? "holds" : "does not hold");

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <new>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -128,22 +127,31 @@ struct LevelFile {
     int bodies = -1;
 };
 
+// "levelSII.plist": a level file of stage S (one digit), index II (two digits).
+bool levelFileName(const std::string& name, int& stage, int& index) {
+    if (name.size() != 14 || name.compare(0, 5, "level") != 0 || name.compare(8, 6, ".plist") != 0)
+        return false;
+    for (std::size_t i = 5; i < 8; ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    stage = name[5] - '0';
+    index = (name[6] - '0') * 10 + (name[7] - '0');
+    return true;
+}
+
 // Loads every level file and keeps the one whose world holds the most bodies (the first of
 // equals, in file order).
 LevelFile heaviestLevel() {
     std::vector<std::filesystem::path> paths;
-    const std::regex name("level([0-9])([0-9]{2})\\.plist");
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(VEXMOOR_SOURCE_DIR) + "/content/levels")) {
-        if (std::regex_match(entry.path().filename().string(), name)) paths.push_back(entry.path());
+        int stage = 0, index = 0;
+        if (levelFileName(entry.path().filename().string(), stage, index)) paths.push_back(entry.path());
     }
     std::sort(paths.begin(), paths.end());
     LevelFile best;
     for (const auto& path : paths) {
-        std::smatch m;
-        const std::string base = path.filename().string();
-        std::regex_match(base, m, name);
-        const int stage = std::stoi(m[1]), index = std::stoi(m[2]);
+        int stage = 0, index = 0;
+        levelFileName(path.filename().string(), stage, index);
         int bodies = -1;
         {
             engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(stage, index, path.string());
