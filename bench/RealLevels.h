@@ -1,15 +1,23 @@
 // The benchmarks' real levels: the 240 generated level files with the game's own resources, set
-// up as the simulator sets up a headless play (private data folder, animations loaded once).
+// up as the simulator sets up a headless play (private data folder, silent sound, animations).
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "CNCommon.h"
 #include "GameApp.h"
+#include "LevelLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/MessageBox.h"
@@ -20,6 +28,8 @@ namespace RealLevels {
 constexpr int STAGES = 4;
 constexpr int LEVELS_PER_STAGE = 60;
 constexpr int COUNT = STAGES * LEVELS_PER_STAGE;
+// 2026-01-01 00:00:00 UTC, as the simulator starts its clock: timers read the same every run.
+constexpr double START_TIME = 1767225600.0;
 
 inline std::string levelsDir() {
     return std::string(VEXMOOR_SOURCE_DIR) + "/content/levels";
@@ -35,7 +45,8 @@ inline std::string name(int stage, int index) {
     return text;
 }
 
-// The game's resources and a fresh data folder of its own under /tmp named `folder`.
+// The game's resources, silent sound and a fresh data folder of its own under /tmp named
+// `folder`.
 inline void prepare(const std::string& folder) {
     const std::string data = (std::filesystem::temp_directory_path() / folder).string() + "/";
     std::filesystem::remove_all(data);
@@ -47,13 +58,43 @@ inline void prepare(const std::string& folder) {
     files->setPopupNotify(false);
     engine::UserDefault::getInstance()->resetForTests();
     SHSupports::SHCacheManager::shareManager()->setCachePath(data);
-    engine::Clock::setNow(1767225600.0);
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+    engine::Clock::setNow(START_TIME);
     engine::Random::shared()->setSeed(1);
     engine::MessageBox::clear();
     CNLoadAnimation(g_ninja0_ani);
     CNLoadAnimation(g_ninja1_ani);
     CNLoadAnimation(g_ninja2_ani);
     CNLoadAnimation(g_animations);
+}
+
+struct Level {
+    int stage = 0;
+    int index = 0;
+    int bodies = -1;  // in its world once built
+    std::string name() const { return RealLevels::name(stage, index); }
+    std::string file() const { return levelsDir() + "/" + name() + ".plist"; }
+};
+
+// Every level file built once (after prepare()), those whose worlds hold the most bodies first;
+// equals stay in the game's order.
+inline std::vector<Level> byBodies() {
+    std::vector<Level> all;
+    for (int i = 0; i < COUNT; ++i) {
+        Level level;
+        level.stage = i / LEVELS_PER_STAGE;
+        level.index = i % LEVELS_PER_STAGE;
+        {
+            engine::RefPtr<LevelLayer> layer =
+                LevelLayer::createLevelFromFile(level.stage, level.index, level.file());
+            if (layer && layer->getWorld()) level.bodies = layer->getWorld()->GetBodyCount();
+        }
+        engine::AutoreleasePool::getInstance()->clear();
+        all.push_back(level);
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Level& a, const Level& b) { return a.bodies > b.bodies; });
+    return all;
 }
 
 }  // namespace RealLevels

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchMain.h"
 #include "LevelLayer.h"
 #include "RealLevels.h"
 #include "SimRun.h"
@@ -106,21 +107,17 @@ std::unique_ptr<b2World> copyWorld(const b2World& from) {
 // The HEAVIEST levels with the most bodies once built.
 std::vector<Heavy> findHeaviest() {
     RealLevels::prepare("vexmoor-bench-frames");
-    std::vector<Heavy> all;
-    for (int i = 0; i < RealLevels::COUNT; ++i) {
+    std::vector<Heavy> heaviest;
+    for (const RealLevels::Level& level : RealLevels::byBodies()) {
+        if (heaviest.size() == HEAVIEST) break;
         Heavy h;
-        h.stage = i / RealLevels::LEVELS_PER_STAGE;
-        h.index = i % RealLevels::LEVELS_PER_STAGE;
-        LevelLayer* layer = LevelLayer::createLevel(h.stage, h.index);
-        h.bodies = layer && layer->getWorld() ? layer->getWorld()->GetBodyCount() : 0;
-        all.push_back(h);
-        engine::AutoreleasePool::getInstance()->clear();
+        h.stage = level.stage;
+        h.index = level.index;
+        h.bodies = level.bodies;
+        heaviest.push_back(h);
     }
     engine::Director::getInstance()->reset();
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Heavy& a, const Heavy& b) { return a.bodies > b.bodies; });
-    all.resize(HEAVIEST);
-    return all;
+    return heaviest;
 }
 
 void BM_HeaviestLevels(benchmark::State& state) {
@@ -179,10 +176,7 @@ BENCHMARK(BM_HeaviestLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     if (g_heavy.empty()) {
         std::printf(
             "budget 1 frame update of the five heaviest levels against bare Box2D: %s: does not hold\n",
@@ -204,6 +198,6 @@ int main(int argc, char** argv) {
         "budget 1 frame update of the five heaviest levels against bare Box2D, median frames: worst %.2fx "
         "(%s) "
         "(budget 1.3x): %s\n",
-        worst->ratio(), each.c_str(), worst->ratio() <= 1.3 ? "holds" : "does not hold");
+        worst->ratio(), each.c_str(), verdict(worst->ratio() <= 1.3));
     return 0;
 }

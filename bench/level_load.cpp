@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "CNInfo.h"
 #include "LevelLayer.h"
 #include "RealLevels.h"
@@ -141,17 +142,10 @@ void BM_ColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdStart)->Iterations(7)->Unit(benchmark::kMillisecond);
 
-const char* verdict(bool holds) {
-    return holds ? "holds" : "does not hold";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     if (g_medianLoadMs >= 0)
         std::printf(
             "budget 4 level load over the 240 levels: median %.2f ms, slowest %.2f ms (%s); first visits "

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
+#include "RealLevels.h"
 #include "DataObjects/BKDataGame.h"
 #include "CNLobbyScene.h"
 #include "GameApp.h"
@@ -54,9 +56,6 @@ constexpr int WIDTH = 480, HEIGHT = 320;
 constexpr double BUDGET = 1.5;
 // Frames a scene runs before it is frozen: long enough for entry animations to settle.
 constexpr int SETTLE_FRAMES = 90;
-// 2026-01-01 00:00:00 UTC, so the lobby's countdown and every timer read the same each run.
-constexpr double START_TIME = 1767225600.0;
-
 enum class Shown { LEVEL, LOBBY };
 
 // The game's files and a private data folder, set up once.
@@ -64,21 +63,7 @@ void prepareGame() {
     static bool prepared = false;
     if (prepared) return;
     prepared = true;
-    const std::string data = (std::filesystem::temp_directory_path() / "vexmoor-bench-render").string() + "/";
-    std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(data);
-    files->setResourceRoot(VEXMOOR_RESOURCES);
-    files->setResourceDirectory("iphone");
-    files->setPopupNotify(false);
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
-    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
-    engine::Clock::setNow(START_TIME);
-    CNLoadAnimation(g_ninja0_ani);
-    CNLoadAnimation(g_ninja1_ani);
-    CNLoadAnimation(g_ninja2_ani);
-    CNLoadAnimation(g_animations);
+    RealLevels::prepare("vexmoor-bench-render");
 }
 
 struct LevelChoice {
@@ -88,41 +73,16 @@ struct LevelChoice {
     int bodies = -1;
 };
 
-// "levelSII.plist": stage S, level II, both from 0.
-bool isLevelFile(const std::string& name) {
-    if (name.size() != 14 || name.compare(0, 5, "level") != 0 || name.compare(8, 6, ".plist") != 0)
-        return false;
-    return std::all_of(name.begin() + 5, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Loads every level file of the game and keeps the one whose world holds the most bodies (the
-// first of equals, in file order). Done once: about as long as loading the 240 levels.
+// The level whose world holds the most bodies (the first of equals, in the game's order).
+// Found once: about as long as loading the 240 levels.
 const LevelChoice& heaviestLevel() {
     static std::optional<LevelChoice> chosen;
     if (chosen) return *chosen;
     prepareGame();
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VEXMOOR_SOURCE_DIR) + "/content/levels")) {
-        if (isLevelFile(entry.path().filename().string())) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    LevelChoice best;
-    engine::HeadlessDriver driver(WIDTH, HEIGHT);
-    for (const auto& file : files) {
-        const std::string base = file.filename().string();
-        const int stage = base[5] - '0', index = (base[6] - '0') * 10 + (base[7] - '0');
-        int bodies = -1;
-        {
-            engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(stage, index, file.string());
-            if (layer && layer->getWorld()) bodies = layer->getWorld()->GetBodyCount();
-        }
-        engine::AutoreleasePool::getInstance()->clear();
-        if (bodies > best.bodies) best = {file.stem().string(), file.string(), stage, index, bodies};
-    }
-    std::fprintf(stderr, "render_scenes: heaviest of %zu levels: %s with %d bodies\n", files.size(),
-                 best.name.c_str(), best.bodies);
-    chosen = best;
+    const RealLevels::Level best = RealLevels::byBodies().front();
+    std::fprintf(stderr, "render_scenes: heaviest of %d levels: %s with %d bodies\n", RealLevels::COUNT,
+                 best.name().c_str(), best.bodies);
+    chosen = LevelChoice{best.name(), best.file(), best.stage, best.index, best.bodies};
     return *chosen;
 }
 
@@ -137,7 +97,7 @@ public:
         director->reset();
         SHUI::SHDialogQueue::shareQueue()->resetForTests();
         engine::Random::shared()->setSeed(7);
-        engine::Clock::setNow(START_TIME);
+        engine::Clock::setNow(RealLevels::START_TIME);
         driver_ = std::make_unique<engine::HeadlessDriver>(WIDTH, HEIGHT);
         engine::Scene* scene = nullptr;
         if (level) {
@@ -446,7 +406,7 @@ private:
         if (t <= 0 || s <= 0) return;  // not run (filtered out or failed)
         const double ratio = t / s;
         std::printf("budget 2 drawing %s: %.2fx straight SDL (budget %.1fx): %s\n", what, ratio, BUDGET,
-                    ratio <= BUDGET ? "holds" : "does not hold");
+                    verdict(ratio <= BUDGET));
     }
 
     std::map<std::string, double> medians_, singles_;

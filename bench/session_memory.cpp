@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "SimRun.h"
 #include "SimSolutions.h"
 #include "engine/core/AutoreleasePool.h"
@@ -275,10 +276,7 @@ BENCHMARK(BM_PlaySession)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     char figure[256];
     if (g_growth.measured) {
         const bool holds =
@@ -293,7 +291,7 @@ int main(int argc, char** argv) {
                 g_growth.residentMb, g_growth.objects, kGrowthFrom, kLevelsInARow, g_growth.firstRoundObjects,
                 g_growth.won);
         std::printf("budget 5 memory growth over %d levels in a row: %s (budget 0 objects, <= %g MB): %s\n",
-                    kLevelsInARow, figure, kGrowthBudgetMb, holds ? "holds" : "does not hold");
+                    kLevelsInARow, figure, kGrowthBudgetMb, verdict(holds));
     }
     if (g_peak.measured) {
         const bool holds = g_peak.error.empty() && g_peak.peakMb <= kPeakBudgetMb;
@@ -301,7 +299,7 @@ int main(int argc, char** argv) {
                       g_peak.peakMb, g_peak.frames, g_peak.levelsStarted, g_peak.levelsWon,
                       g_peak.error.empty() ? "" : ", ", g_peak.error.c_str());
         std::printf("budget 5 peak resident size of a play session: %s (budget %g MB): %s\n", figure,
-                    kPeakBudgetMb, holds ? "holds" : "does not hold");
+                    kPeakBudgetMb, verdict(holds));
     }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "BenchMain.h"
 #include "RealLevels.h"
 #include "SimParallel.h"
 #include "SimRun.h"
@@ -85,16 +86,13 @@ BENCHMARK(BM_AllSolutionsOneProcess)->Iterations(1)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     if (g_jobs.speed >= 0)
         std::printf(
             "budget 3 simulation speed over the solutions of the 240 levels: %.0f simulated s per wall s "
             "with %d jobs, %.0f in one process (%llu frames) (budget 2000): %s\n",
             g_jobs.speed, JOBS, g_oneProcess.speed, static_cast<unsigned long long>(g_jobs.frames),
-            g_jobs.speed >= 2000 ? "holds" : "does not hold");
+            verdict(g_jobs.speed >= 2000));
     else
         std::printf("budget 3 simulation speed over the solutions of the 240 levels: %s: does not hold\n",
                     g_error.empty() ? "not measured" : g_error.c_str());

@@ -17,13 +17,9 @@
 #include <vector>
 
 #include "ArenaLevel.h"
-#include "CNCommon.h"
+#include "BenchMain.h"
 #include "CNRole.h"
-#include "GameApp.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Random.h"
+#include "RealLevels.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
@@ -55,8 +51,6 @@ constexpr int kCountedFrames = 600;
 // before a throw), within the limit below.
 constexpr int kQuietFrames = 30;
 constexpr int kSettleLimit = 3600;
-// 2026-01-01 00:00:00 UTC, as vexmoor-sim starts its clock.
-constexpr double kStartTime = 1767225600.0;
 
 // What one level measured; printed after the benchmarks ran.
 struct Measured {
@@ -99,81 +93,18 @@ void BM_ArenaAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaAtRest)->Iterations(kCountedFrames);
 
-// The game's files, a private data folder and the animations, as vexmoor-sim sets them up.
-void prepareGame() {
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "vexmoor-bench-steady-game").string() + "/";
-    std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(data);
-    files->setResourceRoot(VEXMOOR_RESOURCES);
-    files->setResourceDirectory("iphone");
-    files->setPopupNotify(false);
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
-    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
-    engine::Clock::setNow(kStartTime);
-    engine::Random::shared()->setSeed(1);
-    CNLoadAnimation(g_ninja0_ani);
-    CNLoadAnimation(g_ninja1_ani);
-    CNLoadAnimation(g_ninja2_ani);
-    CNLoadAnimation(g_animations);
-}
-
-struct LevelFile {
-    std::string name;  // "level312"
-    std::string path;
-    int stage = 0, index = 0;
-    int bodies = -1;
-};
-
-// "levelSII.plist": a level file of stage S (one digit), index II (two digits).
-bool levelFileName(const std::string& name, int& stage, int& index) {
-    if (name.size() != 14 || name.compare(0, 5, "level") != 0 || name.compare(8, 6, ".plist") != 0)
-        return false;
-    for (std::size_t i = 5; i < 8; ++i)
-        if (name[i] < '0' || name[i] > '9') return false;
-    stage = name[5] - '0';
-    index = (name[6] - '0') * 10 + (name[7] - '0');
-    return true;
-}
-
-// Loads every level file and keeps the one whose world holds the most bodies (the first of
-// equals, in file order).
-LevelFile heaviestLevel() {
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VEXMOOR_SOURCE_DIR) + "/content/levels")) {
-        int stage = 0, index = 0;
-        if (levelFileName(entry.path().filename().string(), stage, index)) paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    LevelFile best;
-    for (const auto& path : paths) {
-        int stage = 0, index = 0;
-        levelFileName(path.filename().string(), stage, index);
-        int bodies = -1;
-        {
-            engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(stage, index, path.string());
-            if (layer && layer->getWorld()) bodies = layer->getWorld()->GetBodyCount();
-        }
-        engine::AutoreleasePool::getInstance()->clear();
-        if (bodies > best.bodies) best = {path.stem().string(), path.string(), stage, index, bodies};
-    }
-    return best;
-}
-
 void BM_HeaviestLevelAtRest(benchmark::State& state) {
     engine::Director::getInstance()->reset();
     engine::HeadlessDriver driver(480, 320);
     driver.setAdvancesClock(true);
-    prepareGame();
-    const LevelFile level = heaviestLevel();
+    RealLevels::prepare("vexmoor-bench-steady-game");
+    const RealLevels::Level level = RealLevels::byBodies().front();
     if (level.bodies < 0) {
         state.SkipWithError("no level file could be loaded");
         return;
     }
-    engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(level.stage, level.index, level.path);
+    engine::RefPtr<LevelLayer> layer =
+        LevelLayer::createLevelFromFile(level.stage, level.index, level.file());
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(layer.get(), 0, LevelLayer::kLayerTag);
     engine::Director::getInstance()->runWithScene(scene);
@@ -185,7 +116,8 @@ void BM_HeaviestLevelAtRest(benchmark::State& state) {
         quiet = layer->isQuiet() && (!role || !role->isCasting()) ? quiet + 1 : 0;
     }
     char what[96];
-    std::snprintf(what, sizeof what, "the heaviest level (%s, %d bodies)", level.name.c_str(), level.bodies);
+    std::snprintf(what, sizeof what, "the heaviest level (%s, %d bodies)", level.name().c_str(),
+                  level.bodies);
     countFrames(state, driver, what, quiet >= kQuietFrames);
     layer = nullptr;
     engine::Director::getInstance()->reset();
@@ -196,16 +128,12 @@ BENCHMARK(BM_HeaviestLevelAtRest)->Iterations(kCountedFrames);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     for (const Measured& m : measured()) {
         const bool holds = m.settled && m.allocations == 0;
         std::printf(
             "budget 5 heap allocations of a level at rest, %s: %lld over %lld frames (budget 0)%s: %s\n",
-            m.level.c_str(), m.allocations, m.frames, m.settled ? "" : ", never settled",
-            holds ? "holds" : "does not hold");
+            m.level.c_str(), m.allocations, m.frames, m.settled ? "" : ", never settled", verdict(holds));
     }
     return 0;
 }
