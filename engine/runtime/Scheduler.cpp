@@ -1,6 +1,7 @@
 #include "engine/runtime/Scheduler.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct Scheduler::Timer {
     double sinceLastRun = 0;
     bool waitingForDelay = false;
     bool alive = true;
+    bool paused = false;  // its target's, kept here so a tick need not look it up
 };
 
 struct Scheduler::Update {
@@ -29,6 +31,7 @@ struct Scheduler::Update {
     unsigned long long sequence = 0;
     Callback callback;
     bool alive = true;
+    bool paused = false;
 };
 
 Scheduler::Scheduler() = default;
@@ -52,6 +55,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     timer->repeat = repeat;
     timer->delay = std::max(0.0f, delay);
     timer->waitingForDelay = delay > 0;
+    timer->paused = isTargetPaused(target);
     timers_.push_back(std::move(timer));
 }
 
@@ -68,7 +72,7 @@ void Scheduler::unschedule(const std::string& key, void* target) {
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {
         if ((*it)->target == target && (*it)->key == key) {
             (*it)->alive = false;
-            timers_.erase(it);
+            retire(timers_, it);
             return;
         }
     }
@@ -88,6 +92,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
     update->priority = priority;
     update->sequence = nextSequence_++;
     update->callback = std::move(callback);
+    update->paused = isTargetPaused(target);
     // Kept sorted by (priority, order of scheduling).
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), update,
                                 [](const auto& a, const auto& b) { return a->priority < b->priority; });
@@ -98,17 +103,21 @@ void Scheduler::unscheduleUpdate(void* target) {
     for (auto it = updates_.begin(); it != updates_.end(); ++it) {
         if ((*it)->target == target) {
             (*it)->alive = false;
-            updates_.erase(it);
+            retire(updates_, it);
             return;
         }
     }
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    for (auto& t : timers_)
-        if (t->target == target) t->alive = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return !t->alive; }),
-                  timers_.end());
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if ((*it)->target == target) {
+            (*it)->alive = false;
+            it = retire(timers_, it);
+        } else {
+            ++it;
+        }
+    }
     unscheduleUpdate(target);
     pausedTargets_.erase(target);
 }
@@ -116,6 +125,10 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_) t->alive = false;
     for (auto& u : updates_) u->alive = false;
+    if (phase_ == Phase::TIMERS)
+        for (auto& t : timers_) retiredTimers_.push_back(std::move(t));
+    if (phase_ == Phase::UPDATES)
+        for (auto& u : updates_) retiredUpdates_.push_back(std::move(u));
     timers_.clear();
     updates_.clear();
     pausedTargets_.clear();
@@ -123,10 +136,32 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(void* target) {
     pausedTargets_[target] = true;
+    markPaused(target, true);
 }
 
 void Scheduler::resumeTarget(void* target) {
     pausedTargets_.erase(target);
+    markPaused(target, false);
+}
+
+void Scheduler::markPaused(void* target, bool paused) {
+    for (auto& t : timers_)
+        if (t->target == target) t->paused = paused;
+    for (auto& u : updates_)
+        if (u->target == target) u->paused = paused;
+}
+
+template <typename Entry>
+typename std::vector<std::shared_ptr<Entry>>::iterator Scheduler::retire(
+    std::vector<std::shared_ptr<Entry>>& entries, typename std::vector<std::shared_ptr<Entry>>::iterator at) {
+    // While entries of its kind run, the entry may be the one running: it lives on until they
+    // have all run.
+    if constexpr (std::is_same_v<Entry, Timer>) {
+        if (phase_ == Phase::TIMERS) retiredTimers_.push_back(std::move(*at));
+    } else {
+        if (phase_ == Phase::UPDATES) retiredUpdates_.push_back(std::move(*at));
+    }
+    return entries.erase(at);
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
@@ -139,10 +174,14 @@ std::size_t Scheduler::callbackCount() const {
 }
 
 void Scheduler::update(float dt) {
-    // Snapshots: callbacks may schedule and unschedule anything, themselves included.
-    timerSnapshot_ = timers_;
-    for (auto& timer : timerSnapshot_) {
-        if (!timer->alive || isTargetPaused(timer->target)) continue;
+    // Snapshots: callbacks may schedule and unschedule anything, themselves included. Entries
+    // taken out while those of their kind run are kept until all have run, so the snapshots
+    // hold plain pointers.
+    phase_ = Phase::TIMERS;
+    timerSnapshot_.clear();
+    for (const auto& timer : timers_) timerSnapshot_.push_back(timer.get());
+    for (Timer* timer : timerSnapshot_) {
+        if (!timer->alive || timer->paused) continue;
         timer->elapsed += dt;
         timer->sinceLastRun += dt;
         double due = timer->waitingForDelay ? timer->delay : timer->interval;
@@ -155,17 +194,23 @@ void Scheduler::update(float dt) {
         float sinceLast = static_cast<float>(timer->sinceLastRun);
         timer->sinceLastRun = 0;
         if (last) unschedule(timer->key, timer->target);
-        // The snapshot keeps the timer, and so its function, alive even if it unschedules itself.
+        // A timer unscheduled (by itself too) is kept, and so its function, until all have run.
         timer->callback(sinceLast);
     }
+    // Nothing is retired while the retired go: their functions' captures may unschedule more.
+    phase_ = Phase::IDLE;
     timerSnapshot_.clear();
-    updateSnapshot_ = updates_;
-    for (auto& update : updateSnapshot_) {
-        if (!update->alive || isTargetPaused(update->target)) continue;
-        // The update may unschedule itself; the snapshot keeps its function alive meanwhile.
+    retiredTimers_.clear();
+    phase_ = Phase::UPDATES;
+    updateSnapshot_.clear();
+    for (const auto& update : updates_) updateSnapshot_.push_back(update.get());
+    for (Update* update : updateSnapshot_) {
+        if (!update->alive || update->paused) continue;
         update->callback(dt);
     }
+    phase_ = Phase::IDLE;
     updateSnapshot_.clear();
+    retiredUpdates_.clear();
 }
 
 }  // namespace engine

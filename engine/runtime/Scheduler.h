@@ -62,11 +62,22 @@ private:
     struct Timer;
     struct Update;
 
+    void markPaused(void* target, bool paused);
+    // Erases the entry at `at`, keeping it alive while the entries of its kind are running.
+    template <typename Entry>
+    typename std::vector<std::shared_ptr<Entry>>::iterator retire(
+        std::vector<std::shared_ptr<Entry>>& entries,
+        typename std::vector<std::shared_ptr<Entry>>::iterator at);
+
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<std::shared_ptr<Update>> updates_;
     // Reused each tick so a steady frame allocates nothing.
-    std::vector<std::shared_ptr<Timer>> timerSnapshot_;
-    std::vector<std::shared_ptr<Update>> updateSnapshot_;
+    std::vector<Timer*> timerSnapshot_;
+    std::vector<Update*> updateSnapshot_;
+    enum class Phase { IDLE, TIMERS, UPDATES };
+    Phase phase_ = Phase::IDLE;
+    std::vector<std::shared_ptr<Timer>> retiredTimers_;
+    std::vector<std::shared_ptr<Update>> retiredUpdates_;
     std::unordered_map<void*, bool> pausedTargets_;
     unsigned long long nextSequence_ = 0;
 };

@@ -108,6 +108,40 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesAndOthers) {
     EXPECT_FALSE(scheduler.isScheduled("a", &a));
 }
 
+TEST_F(SchedulerTest, TargetsPausedOrRemovedDuringATickMissThatTick) {
+    int a = 0, b = 0, c = 0, d = 0;
+    Scheduler scheduler;
+    int countA = 0, countB = 0, countC = 0, countD = 0;
+    scheduler.scheduleUpdate(&a, 0, false, [&](float) {
+        ++countA;
+        scheduler.pauseTarget(&b);
+        scheduler.unscheduleUpdate(&c);
+        scheduler.unscheduleUpdate(&a);  // itself, while it runs
+    });
+    scheduler.scheduleUpdate(&b, 1, false, [&](float) { ++countB; });
+    scheduler.scheduleUpdate(&c, 2, false, [&](float) { ++countC; });
+    scheduler.schedule([&](float) { ++countD; }, &d, 0, false, "d");
+    scheduler.update(1.0f / 60);
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(countA, 1);
+    EXPECT_EQ(countB, 0);
+    EXPECT_EQ(countC, 0);
+    EXPECT_EQ(countD, 2);
+    scheduler.resumeTarget(&b);
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(countB, 1);
+
+    // Everything removed from inside a timer and from inside an update.
+    scheduler.schedule([&](float) { scheduler.unscheduleAll(); }, &d, 0, false, "all");
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(scheduler.callbackCount(), 0u);
+    scheduler.scheduleUpdate(&a, 0, false, [&](float) { scheduler.unscheduleAll(); });
+    scheduler.scheduleUpdate(&b, 1, false, [&](float) { ++countB; });
+    scheduler.update(1.0f / 60);
+    EXPECT_EQ(countB, 1);
+    EXPECT_EQ(scheduler.callbackCount(), 0u);
+}
+
 class Ticker : public Node {
 public:
     static Ticker* create() {
