@@ -40,6 +40,7 @@ void ActionManager::stopAndForget(Element& element, std::size_t index) {
     // Cleared in place (not erased) so an update walking this list keeps its position.
     RefPtr<Action> action = element.actions[index];
     element.actions[index] = nullptr;
+    needsCompact_ = true;
     if (action) action->stop();
 }
 
@@ -55,6 +56,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (std::size_t i = 0; i < element->actions.size(); ++i) stopAndForget(*element, i);
     index_.erase(target);
     element->target = nullptr;
+    needsCompact_ = true;
     if (!updating_) compact();
 }
 
@@ -119,6 +121,9 @@ bool ActionManager::isTargetPaused(Node* target) const {
 }
 
 void ActionManager::compact() {
+    // Most frames nothing ended: no list to walk.
+    if (!needsCompact_) return;
+    needsCompact_ = false;
     for (auto& e : elements_) {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
         if (e->actions.empty() && e->target) index_.erase(e->target), e->target = nullptr;

@@ -53,6 +53,7 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<Node*, Element*> index_;
     bool updating_ = false;
+    bool needsCompact_ = false;  // an action or a target was taken out since the last compact()
 };
 
 }  // namespace engine
