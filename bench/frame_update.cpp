@@ -1,10 +1,11 @@
 // Frame update against bare Box2D. The five levels with the most bodies play their stored
-// solutions; every 40 frames the level's world is copied body by body and fixture by fixture
-// into a bare world (no contact listener, no game), which is stepped once to find its contacts
-// and then side by side with the game for a window of 20 frames. The figures are the game's whole
-// frame (step, elements, actions, scheduler; nothing drawn) over the bare world's step: the
-// median frame against the median step (a level in play), and the sums over every frame of the
-// windows (with the frames of events: shattering panes, score bubbles, the results).
+// solutions, each three times; every 40 frames the level's world is copied body by body and
+// fixture by fixture into a bare world (no contact listener, no game), which is stepped once to
+// find its contacts and then side by side with the game for a window of 20 frames. The figures
+// are the game's whole frame (step, elements, actions, scheduler; nothing drawn) over the bare
+// world's step: the median frame against the median step (a level in play), and the sums over
+// every frame of the windows (with the frames of events: shattering panes, score bubbles, the
+// results).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -36,6 +37,9 @@ double nowSeconds() {
 constexpr int HEAVIEST = 5;
 constexpr std::uint64_t WINDOW_EVERY = 40;
 constexpr std::uint64_t WINDOW_FRAMES = 20;
+// Each level is played this many times, the five in turn; the frames of all plays are pooled, so
+// a moment of another program's work on a shared machine moves the medians little.
+constexpr int PLAYS = 3;
 
 struct Heavy {
     int stage = 0;
@@ -128,46 +132,48 @@ void BM_HeaviestLevels(benchmark::State& state) {
     }
     for (auto _ : state) {
         g_heavy = findHeaviest();
-        for (Heavy& h : g_heavy) {
-            const std::string name = RealLevels::name(h.stage, h.index);
-            SimOptions o;
-            o.stage = h.stage;
-            o.index = h.index;
-            o.levelFile = RealLevels::levelsDir() + "/" + name + ".plist";
-            o.resourcesDir = RealLevels::resourcesDir();
-            o.throws = solutions[name].throws;
-            SimRun run(o);
-            std::unique_ptr<b2World> bare;
-            std::uint64_t frame = 0, left = 0;
-            double start = 0;
-            run.setFrameHooks({[&](LevelLayer& layer) {
-                                   ++frame;
-                                   if (left == 0 && frame % WINDOW_EVERY == 1 && layer.getWorld()) {
-                                       bare = copyWorld(*layer.getWorld());
+        for (int play = 0; play < PLAYS; ++play) {
+            for (Heavy& h : g_heavy) {
+                const std::string name = RealLevels::name(h.stage, h.index);
+                SimOptions o;
+                o.stage = h.stage;
+                o.index = h.index;
+                o.levelFile = RealLevels::levelsDir() + "/" + name + ".plist";
+                o.resourcesDir = RealLevels::resourcesDir();
+                o.throws = solutions[name].throws;
+                SimRun run(o);
+                std::unique_ptr<b2World> bare;
+                std::uint64_t frame = 0, left = 0;
+                double start = 0;
+                run.setFrameHooks({[&](LevelLayer& layer) {
+                                       ++frame;
+                                       if (left == 0 && frame % WINDOW_EVERY == 1 && layer.getWorld()) {
+                                           bare = copyWorld(*layer.getWorld());
+                                           bare->Step(LevelLayer::kStep, 8, 3);
+                                           left = WINDOW_FRAMES;
+                                       }
+                                       start = nowSeconds();
+                                   },
+                                   [&](LevelLayer&) {
+                                       if (left == 0) return;
+                                       const double g = nowSeconds() - start;
+                                       const double bareStart = nowSeconds();
                                        bare->Step(LevelLayer::kStep, 8, 3);
-                                       left = WINDOW_FRAMES;
-                                   }
-                                   start = nowSeconds();
-                               },
-                               [&](LevelLayer&) {
-                                   if (left == 0) return;
-                                   const double g = nowSeconds() - start;
-                                   const double bareStart = nowSeconds();
-                                   bare->Step(LevelLayer::kStep, 8, 3);
-                                   const double b = nowSeconds() - bareStart;
-                                   h.gameSeconds += g;
-                                   h.bareSeconds += b;
-                                   h.gameFrames.push_back(g);
-                                   h.bareFrames.push_back(b);
-                                   ++h.frames;
-                                   --left;
-                               }});
-            SimResult result;
-            if (run.play(result, g_error) != SimRun::EXIT_OK) {
-                state.SkipWithError(g_error.c_str());
-                return;
+                                       const double b = nowSeconds() - bareStart;
+                                       h.gameSeconds += g;
+                                       h.bareSeconds += b;
+                                       h.gameFrames.push_back(g);
+                                       h.bareFrames.push_back(b);
+                                       ++h.frames;
+                                       --left;
+                                   }});
+                SimResult result;
+                if (run.play(result, g_error) != SimRun::EXIT_OK) {
+                    state.SkipWithError(g_error.c_str());
+                    return;
+                }
+                state.counters[name] = h.ratio();
             }
-            state.counters[name] = h.ratio();
         }
     }
 }
