@@ -38,10 +38,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::stopAndForget(Element& element, std::size_t index) {
     // Cleared in place (not erased) so an update walking this list keeps its position.
-    RefPtr<Action> action = element.actions[index];
+    RefPtr<Action> action = std::move(element.actions[index]);
     element.actions[index] = nullptr;
     needsCompact_ = true;
-    if (action) action->stop();
+    if (!action) return;
+    action->stop();
+    // During an update the action may be the one stepping: it lives until the update ends.
+    if (updating_) retired_.push_back(std::move(action));
 }
 
 void ActionManager::removeAllActions() {
@@ -144,16 +147,18 @@ void ActionManager::update(float dt) {
         RefPtr<Node> keepAlive(element->target);
         std::size_t actionCount = element->actions.size();
         for (std::size_t i = 0; i < actionCount && element->target; ++i) {
-            RefPtr<Action> action = element->actions[i];
+            // Actions taken out while this runs are kept alive until it ends (see stopAndForget).
+            Action* action = element->actions[i].get();
             if (!action) continue;
             action->step(dt);
-            if (action->isDone() && element->target && element->actions[i] == action)
+            if (action->isDone() && element->target && element->actions[i].get() == action)
                 stopAndForget(*element, i);
             if (element->paused) break;
         }
         // Releasing the node here may destroy it; its destructor removes its element.
     }
     updating_ = false;
+    retired_.clear();
     compact();
 }
 

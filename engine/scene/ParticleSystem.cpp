@@ -170,13 +170,13 @@ void ParticleSystem::setTexture(Texture2D* texture) {
     texture_ = texture ? texture : defaultTexture();
 }
 
-void ParticleSystem::addParticle() {
+void ParticleSystem::addParticle(const Vec2& birthWorld) {
     Random* r = Random::shared();
     Particle p;
     p.timeToLive = std::max(0.f, life_ + lifeVar_ * r->nextMinus1To1());
     if (p.timeToLive <= 0) return;
     p.position = Vec2(posVar_.x * r->nextMinus1To1(), posVar_.y * r->nextMinus1To1());
-    p.birthWorld = convertToWorldSpaceAR(Vec2::ZERO);
+    p.birthWorld = birthWorld;
 
     Color4F start = randomAround(startColor_, startColorVar_, r);
     Color4F end = randomAround(endColor_, endColorVar_, r);
@@ -211,8 +211,15 @@ void ParticleSystem::update(float dt) {
         // Births that die at once add nothing, and a tiny rate may not even lower the counter:
         // no more tries than the emitter has room for, or such a file would spin here for ever.
         unsigned tries = 0;
+        // Where the emitter stands in the world, the same for every birth of this frame.
+        Vec2 birthWorld;
+        bool placed = false;
         while (particles_.size() < totalParticles_ && emitCounter_ >= rate && tries++ < totalParticles_) {
-            addParticle();
+            if (!placed) {
+                birthWorld = convertToWorldSpaceAR(Vec2::ZERO);
+                placed = true;
+            }
+            addParticle(birthWorld);
             emitCounter_ -= rate;
         }
         if (particles_.size() >= totalParticles_) emitCounter_ = std::min(emitCounter_, rate);

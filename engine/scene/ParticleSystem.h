@@ -106,7 +106,7 @@ public:
     static Texture2D* defaultTexture();
 
 private:
-    void addParticle();
+    void addParticle(const Vec2& birthWorld);
     void finish();
 
     std::vector<Particle> particles_;
