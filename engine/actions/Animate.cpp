@@ -23,22 +23,23 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     lastIndex_ = -1;
     originalFrame_ = nullptr;
-    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame())
-        originalFrame_ = sprite->displayFrame();
+    // Found once: the animation steps every frame.
+    sprite_ = dynamic_cast<Sprite*>(target);
+    if (sprite_ && animation_->getRestoreOriginalFrame()) originalFrame_ = sprite_->displayFrame();
     // The first frame shows from the moment the animation starts, so every frame is seen for its
     // whole share of the time.
     update(0);
 }
 
 void Animate::stop() {
-    if (auto* sprite = dynamic_cast<Sprite*>(target_); sprite && originalFrame_)
-        sprite->setDisplayFrame(originalFrame_.get());
+    if (target_ && sprite_ && originalFrame_) sprite_->setDisplayFrame(originalFrame_.get());
     originalFrame_ = nullptr;
+    sprite_ = nullptr;
     ActionInterval::stop();
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    Sprite* sprite = target_ ? sprite_ : nullptr;
     if (!sprite) return;
     const auto& frames = animation_->getFrames();
     int count = static_cast<int>(frames.size());
@@ -50,7 +51,7 @@ void Animate::update(float t) {
         // Frame slots across all loops; the epsilon keeps a frame boundary from landing one slot
         // short through float rounding.
         double slot = std::floor(static_cast<double>(t) * count * loops + 1e-6);
-        index = static_cast<int>(std::fmod(slot, count));
+        index = static_cast<int>(static_cast<long long>(slot) % count);
     }
     if (index != lastIndex_) {
         sprite->setDisplayFrame(frames[static_cast<std::size_t>(index)].get());

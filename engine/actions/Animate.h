@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class Animate : public ActionInterval {
 public:
     // Null or frameless animation gives null.
@@ -23,6 +25,7 @@ private:
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> originalFrame_;
     int lastIndex_ = -1;
+    Sprite* sprite_ = nullptr;  // the target, when it is a sprite; set on start
 };
 
 }  // namespace engine
