@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "CNLoadingScene.h"
 
 namespace fs = std::filesystem;
 
@@ -232,16 +235,10 @@ std::vector<std::string> pictures() {
     return n;
 }
 
+// The effects the loading scene preloads, the lobby's music and the throw cries.
 std::vector<std::string> sounds() {
-    std::vector<std::string> s = {
-        "rolling.mp3",          "anniujihuo2.wav",     "baohuzhaoposui.wav", "direncanjiao1.mp3",
-        "direncanjiao2.mp3",    "direncanjiao3.mp3",   "feibiaofantan1.wav", "feibiaofantan2.wav",
-        "feibiaofantan3.wav",   "zhadanfantan1.mp3",   "muxiangposui.wav",   "shouleibaozha.wav",
-        "tielongjisui.wav",     "jizhongtiexiang.wav", "xingjitishi.wav",    "level_start.mp3",
-        "zhayaotongbaozha.mp3", "jisuiboli.mp3",       "bg_lose.mp3",        "bg_win1.mp3",
-        "bg_win2.mp3",          "yanwudanbaozha2.wav", "dapaofashe.mp3",     "woman_cry1.mp3",
-        "woman_cry2.mp3",       "gun_fire1.mp3",       "gun_fire2.mp3",      "gun_fire3.mp3",
-        "bg_home.mp3"};
+    std::vector<std::string> s(std::begin(CNLoadingScene::kEffects), std::end(CNLoadingScene::kEffects));
+    s.push_back("bg_home.mp3");
     for (int i = 1; i <= 3; ++i) s.push_back(fmt("cast_weapon%d.mp3", i));
     return s;
 }
