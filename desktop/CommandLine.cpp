@@ -1,9 +1,14 @@
 #include "desktop/CommandLine.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <utility>
+
+#include "desktop/DesktopShell.h"
+#include "engine/io/FileUtils.h"
 
 namespace desktop {
 
@@ -184,6 +189,27 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
     // Frames that are never drawn need no window.
     if (!o.render) o.headless = true;
     return result;
+}
+
+bool CommandLine::parseMain(int argc, char** argv, const std::string& defaultServer,
+                            const std::string& defaultResources, engine::LaunchOptions& options,
+                            int& exitCode) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const char* server = std::getenv("VEXMOOR_SERVER");
+    Result parsed = parse(args, server ? server : "", defaultServer, defaultResources,
+                          engine::FileUtils::getInstance()->getWritablePath());
+    if (parsed.outcome == Outcome::HELP) {
+        std::fputs(usage().c_str(), stdout);
+        exitCode = DesktopShell::EXIT_OK;
+        return false;
+    }
+    if (parsed.outcome == Outcome::ERROR) {
+        std::fprintf(stderr, "vexmoor: %s\n", parsed.error.c_str());
+        exitCode = DesktopShell::EXIT_BAD_INPUT;
+        return false;
+    }
+    options = std::move(parsed.options);
+    return true;
 }
 
 }  // namespace desktop

@@ -24,6 +24,12 @@ public:
                         const std::string& defaultServer, const std::string& defaultResources,
                         const std::string& defaultDataDir);
     static std::string usage();
+
+    // What the desktop programs' main() does with its arguments: parse them with VEXMOOR_SERVER,
+    // the build's defaults and the user's data folder; on --help print the usage, on a bad option
+    // one line "vexmoor: ..." to stderr. False then, with the exit code main returns in `exitCode`.
+    static bool parseMain(int argc, char** argv, const std::string& defaultServer,
+                          const std::string& defaultResources, engine::LaunchOptions& options, int& exitCode);
 };
 
 }  // namespace desktop

@@ -4,40 +4,31 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "BuildSettings.h"
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
-#include "engine/io/FileUtils.h"
 #include "net/BKNetWrapper.h"
 #include "platform/desktop/MXDesktopBridge.h"
 #include "platform/desktop/MXDesktopPlatform.h"
 #include "supports/SHHttpRequest.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const char* server = std::getenv("VEXMOOR_SERVER");
-    desktop::CommandLine::Result parsed =
-        desktop::CommandLine::parse(args, server ? server : "", VEXMOOR_SERVER_URL, VEXMOOR_DEFAULT_RESOURCES,
-                                    engine::FileUtils::getInstance()->getWritablePath());
-    if (parsed.outcome == desktop::CommandLine::Outcome::HELP) {
-        std::fputs(desktop::CommandLine::usage().c_str(), stdout);
-        return desktop::DesktopShell::EXIT_OK;
-    }
-    if (parsed.outcome == desktop::CommandLine::Outcome::ERROR) {
-        std::fprintf(stderr, "vexmoor: %s\n", parsed.error.c_str());
-        return desktop::DesktopShell::EXIT_BAD_INPUT;
-    }
+    engine::LaunchOptions parsed;
+    int exitCode = 0;
+    if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL, VEXMOOR_DEFAULT_RESOURCES, parsed,
+                                         exitCode))
+        return exitCode;
 
-    desktop::DesktopShell shell(parsed.options);
+    desktop::DesktopShell shell(parsed);
     shell.setHeadlessFrameGate([] {
         // The simulated platform answers and the network transfers finish before the next
         // virtual frame (bounded, so a hung peer cannot stall a run for long).
         if (MXDesktopBridge* bridge = MXDesktopPlatform::installed()) bridge->waitUntilIdle();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (SHSupports::SHHttpRequest::activeWorkerCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        while (SHSupports::SHHttpRequest::activeWorkerCount() > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
