@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "EngineState.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/io/AnimationCache.h"
@@ -42,14 +43,7 @@ protected:
     }
 
     static void resetEngine() {
-        engine::Director::getInstance()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AnimationCache::getInstance()->removeAll();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::FileUtils::getInstance()->reset();
-        engine::UserDefault::getInstance()->resetForTests();
-        engine::MessageBox::clear();
+        EngineState::reset();
         engine::Clock::useSystem();
     }
 

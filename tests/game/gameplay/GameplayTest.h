@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CNCommon.h"
+#include "EngineState.h"
 #include "CNLevelServices.h"
 #include "LevelLayer.h"
 #include "engine/core/AutoreleasePool.h"
@@ -46,14 +47,7 @@ protected:
     }
 
     static void resetEngine() {
-        engine::Director::getInstance()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AnimationCache::getInstance()->removeAll();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::FileUtils::getInstance()->reset();
-        engine::UserDefault::getInstance()->resetForTests();
-        engine::MessageBox::clear();
+        EngineState::reset();
         // As at launch: a missing file shows no box of its own.
         engine::FileUtils::getInstance()->setPopupNotify(false);
     }

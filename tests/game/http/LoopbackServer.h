@@ -4,9 +4,6 @@
 #pragma once
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "LoopbackPorts.h"
 
 class LoopbackServer {
 public:
@@ -87,17 +86,7 @@ public:
     }
 
     // An address where nothing listens: a port that was just free.
-    static std::string refusedUrl() {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(fd);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/hello";
-    }
+    static std::string refusedUrl() { return LoopbackPorts::refusedBase() + "/hello"; }
 
 private:
     void count(const httplib::Request& req) {

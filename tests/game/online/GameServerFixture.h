@@ -3,9 +3,6 @@
 #pragma once
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -13,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "LoopbackPorts.h"
 
 class GameServerFixture {
 public:
@@ -97,17 +96,7 @@ public:
     }
 
     // A base URL where nothing listens: a port that was just free.
-    static std::string refusedURL() {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(fd);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-    }
+    static std::string refusedURL() { return LoopbackPorts::refusedBase(); }
 
     static constexpr const char* kSession = "s+1/x";
     static constexpr unsigned kUid = 7;

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "BKDataChartboost.h"
+#include "EngineState.h"
 #include "BKDataGame.h"
 #include "BKDataShare.h"
 #include "BKLocalNotification.h"
@@ -87,23 +87,12 @@ protected:
     // Runs frames until the condition holds; false after ten seconds. Answers come from real
     // worker threads, so the loop yields between frames.
     bool pumpUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            driver->runFrame();
-            std::this_thread::yield();
-        }
-        return done();
+        return EngineState::pumpUntil(*driver, done, std::numeric_limits<int>::max());
     }
 
     // Waits for a condition of another thread without running any frame.
     static bool waitWithoutFrames(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return EngineState::waitWithoutFrames(done);
     }
 
     // Lets every transfer in flight end and its answer be delivered.

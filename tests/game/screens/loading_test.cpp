@@ -2,13 +2,11 @@
 // to the lobby.
 #include "ScreenTest.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <memory>
 
 #include "BKDataRcvLogin.h"
 #include "BuildSettings.h"
+#include "LoopbackPorts.h"
 #include "net/BKNetWrapper.h"
 #include "CNLoadingScene.h"
 #include "dialogs/CNDlgLayer.h"
@@ -32,15 +30,9 @@ protected:
         if (!haveResources()) GTEST_SKIP() << "generated pictures missing";
         // The scene's own login goes to a port that takes the connection and never answers, so
         // only the answers the test posts reach the scene.
-        silentServer_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ASSERT_EQ(bind(silentServer_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ASSERT_EQ(listen(silentServer_, 8), 0);
-        ASSERT_EQ(getsockname(silentServer_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        BKNetWrapper::setBaseURL("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+        silentServer_ = std::make_unique<LoopbackPorts::SilentServer>();
+        ASSERT_TRUE(silentServer_->ok());
+        BKNetWrapper::setBaseURL(silentServer_->base());
         MXBridge::install(&bridge_);
         engine::Director::getInstance()->replaceScene(CNLoadingScene::scene());
         driver_->runFrame();
@@ -48,7 +40,7 @@ protected:
     void TearDown() override {
         MXBridge::install(nullptr);
         BKNetWrapper::setBaseURL(VEXMOOR_SERVER_URL);
-        if (silentServer_ >= 0) close(silentServer_);
+        silentServer_.reset();
         ScreenTest::TearDown();
     }
     void answer(bool needUp, bool forceUp) {
@@ -77,7 +69,7 @@ protected:
         return count;
     }
     OpenBridge bridge_;
-    int silentServer_ = -1;
+    std::unique_ptr<LoopbackPorts::SilentServer> silentServer_;
 };
 
 TEST_F(LoadingTest, NoUpdatePreloadsTheEffectsOnceAndEntersTheLobby) {
@@ -110,7 +102,10 @@ TEST_F(LoadingTest, ForcedUpdateNeverLetsThePlayerIn) {
     for (int round = 0; round < 2; ++round) {
         CNDlgLayer* dialog = shownDialog();
         ASSERT_TRUE(dialog);
-        if (round == 0) dialog->clickOK(nullptr); else dialog->clickCancel(nullptr);
+        if (round == 0)
+            dialog->clickOK(nullptr);
+        else
+            dialog->clickCancel(nullptr);
         driver_->runFrames(2);
     }
     EXPECT_EQ(bridge_.opened.size(), 2u);

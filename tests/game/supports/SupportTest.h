@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "EngineState.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/io/FileUtils.h"
@@ -60,23 +59,12 @@ protected:
     // Runs frames until the condition holds; false after the frame cap or ten seconds. Answers
     // come from real worker threads, so the cap is generous and the loop yields between frames.
     bool pumpUntil(const std::function<bool()>& done, int frameCap = 2000000) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int frame = 0; frame < frameCap && std::chrono::steady_clock::now() < deadline; ++frame) {
-            if (done()) return true;
-            driver_->runFrame();
-            std::this_thread::yield();
-        }
-        return done();
+        return EngineState::pumpUntil(*driver_, done, frameCap);
     }
 
     // Waits for a worker-side condition without running any frame.
     static bool waitWithoutFrames(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        return true;
+        return EngineState::waitWithoutFrames(done);
     }
 
     std::string writeFile(const std::string& name, const std::string& contents) const {

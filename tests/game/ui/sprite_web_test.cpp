@@ -1,11 +1,7 @@
 // A picture from a URL: bundle pictures, a missing address, and leaving the scene while loading.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include "LoopbackPorts.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -46,7 +42,8 @@ TEST_F(SpriteWebTest, ABundlePictureIsShownAtOnceAndAMissingAddressKeepsThePlace
     EXPECT_EQ(none->getState(), SHUI::SHSpriteWeb::Idle);
     EXPECT_EQ(none->getTexture(), engine::TextureCache::getInstance()->addImage("dot.png"));
     // An address taken away fails: the fail picture shows when there is one.
-    SHUI::SHSpriteWeb* withFail = SHUI::SHSpriteWeb::create("bundle://page.png", "dot.png", "dot_on.png", false);
+    SHUI::SHSpriteWeb* withFail =
+        SHUI::SHSpriteWeb::create("bundle://page.png", "dot.png", "dot_on.png", false);
     withFail->setRequestUrl("");
     EXPECT_EQ(withFail->getState(), SHUI::SHSpriteWeb::Failed);
     EXPECT_EQ(withFail->getTexture(), engine::TextureCache::getInstance()->addImage("dot_on.png"));
@@ -54,15 +51,9 @@ TEST_F(SpriteWebTest, ABundlePictureIsShownAtOnceAndAMissingAddressKeepsThePlace
 
 TEST_F(SpriteWebTest, LeavingTheSceneWhileLoadingStopsListeningAndComingBackAsksAgain) {
     // A port that takes the connection and never answers keeps the download running.
-    int silent = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(silent, 8), 0);
-    ASSERT_EQ(getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/face.png";
+    LoopbackPorts::SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    std::string url = silent.base() + "/face.png";
 
     engine::RefPtr<SHUI::SHSpriteWeb> sprite(SHUI::SHSpriteWeb::create(url, "dot.png", "", false));
     scene_->addChild(sprite.get());
@@ -80,7 +71,6 @@ TEST_F(SpriteWebTest, LeavingTheSceneWhileLoadingStopsListeningAndComingBackAsks
     scene_->addChild(sprite.get());
     EXPECT_EQ(sprite->getState(), SHUI::SHSpriteWeb::Downloading);
     sprite->removeFromParentAndCleanup(true);
-    close(silent);
 }
 
 }  // namespace
