@@ -1,6 +1,7 @@
 // A picture from a URL: bundle pictures, a missing address, and leaving the scene while loading.
 #include <gtest/gtest.h>
 
+#include "WidgetSceneTest.h"
 #include "LoopbackPorts.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/TextureCache.h"
@@ -12,23 +13,7 @@
 
 namespace {
 
-class SpriteWebTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::FileUtils::getInstance()->setResourceRoot(VEXMOOR_FIXTURES_DIR "/ui");
-        driver_ = std::make_unique<engine::HeadlessDriver>();
-        scene_ = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene_);
-        driver_->runFrame();
-    }
-    void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::FileUtils::getInstance()->reset();
-    }
-    std::unique_ptr<engine::HeadlessDriver> driver_;
-    engine::Scene* scene_ = nullptr;
-};
+using SpriteWebTest = WidgetSceneTest;
 
 TEST_F(SpriteWebTest, ABundlePictureIsShownAtOnceAndAMissingAddressKeepsThePlaceholder) {
     SHUI::SHSpriteWeb* bundled = SHUI::SHSpriteWeb::create("bundle://page.png", "dot.png", "", true);

@@ -1,6 +1,7 @@
 // Small widgets: the counter badge and the busy indicator.
 #include <gtest/gtest.h>
 
+#include "WidgetSceneTest.h"
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
@@ -11,26 +12,11 @@
 
 namespace {
 
-class WidgetsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::FileUtils::getInstance()->setResourceRoot(VEXMOOR_FIXTURES_DIR "/ui");
-        driver_ = std::make_unique<engine::HeadlessDriver>();
-        scene_ = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene_);
-        driver_->runFrame();
-    }
-    void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::FileUtils::getInstance()->reset();
-    }
-    std::unique_ptr<engine::HeadlessDriver> driver_;
-    engine::Scene* scene_ = nullptr;
-};
+using WidgetsTest = WidgetSceneTest;
 
 TEST_F(WidgetsTest, BadgeShowsCappedNumbersAndHidesAtZeroAndBelow) {
-    SHBadgeNumber* badge = SHBadgeNumber::create("dot.png", 0, "Helvetica-Bold", 12, engine::Color3B(255, 255, 255), 99);
+    SHBadgeNumber* badge =
+        SHBadgeNumber::create("dot.png", 0, "Helvetica-Bold", 12, engine::Color3B(255, 255, 255), 99);
     ASSERT_TRUE(badge);
     EXPECT_FALSE(badge->isVisible());
     EXPECT_FLOAT_EQ(badge->getContentSize().width, 10);
