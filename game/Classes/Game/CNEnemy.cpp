@@ -52,7 +52,9 @@ void CNEnemy::update(float dt) {
     b2Body* body = getPhysicsBody();
     if (!body) return;
     if (!dead) {
-        body->SetTransform(body->GetPosition() + b2Vec2(speedX, speedY), 0);
+        // A patrol moves by whole steps, not by velocity. One standing still is left alone:
+        // its rotation is fixed, so putting it back where it is would change nothing.
+        if (moveMode != STANDING) body->SetTransform(body->GetPosition() + b2Vec2(speedX, speedY), 0);
         turnAtBackFlags();
         if (hitPoints < 1) die();
     }
@@ -73,9 +75,10 @@ void CNEnemy::scheduleRemoveProtection() {
 }
 
 void CNEnemy::turnAtBackFlags() {
+    if (moveMode == STANDING) return;
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     engine::Node* flags = level ? level->getContainer(LevelLayer::BACK_FLAGS) : nullptr;
-    if (!flags || moveMode == STANDING) return;
+    if (!flags) return;
     const engine::Vec2 at = CNConvertToScene(getPhysicsBody()->GetPosition());
     const float half = SHPlatform::sharedPlatform()->getUIValue(20) / 2;
     for (engine::Node* flag : flags->getChildren()) {

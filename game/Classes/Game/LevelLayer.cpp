@@ -215,26 +215,25 @@ void LevelLayer::update(float dt) {
     engine::Node* cages = getContainer(COMPANIONS);
     const bool noCages = !cages || cages->getChildrenCount() == 0;
 
-    if (!won && !lost) {
-        if (noCages || countCaged() == 0) {
-            won = true;
-            inputEnabled = false;
-            // Every weapon left over is worth a bubble, shown one after another.
-            for (std::size_t j = 0; j < weaponQueue.size(); ++j) {
-                CNWeaponIcon* icon = weaponQueue[j].get();
-                engine::Vec2 at = icon->getPosition();
-                if (engine::Node* parent = icon->getParent())
-                    at = convertToNodeSpace(parent->convertToWorldSpace(at));
-                createNumberBubble(at, kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
-            }
-        } else if (inFlight < 1 && weaponQueue.empty() && isAllBarrierStoped() && !isExploding()) {
-            lost = true;
+    if (!won && !lost && (noCages || countCaged() == 0)) {
+        won = true;
+        inputEnabled = false;
+        // Every weapon left over is worth a bubble, shown one after another.
+        for (std::size_t j = 0; j < weaponQueue.size(); ++j) {
+            CNWeaponIcon* icon = weaponQueue[j].get();
+            engine::Vec2 at = icon->getPosition();
+            if (engine::Node* parent = icon->getParent())
+                at = convertToNodeSpace(parent->convertToWorldSpace(at));
+            createNumberBubble(at, kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
         }
     }
+    // Looked at once the bubbles of a win are out.
+    const FieldSurvey field = surveyField();
+    const bool settled = field.barriersStopped && !field.exploding;
+    if (!won && !lost && inFlight < 1 && weaponQueue.empty() && settled) lost = true;
 
     if (!finished) {
-        const bool settled = isAllBarrierStoped() && !isExploding();
-        const bool quiet = !hasNumberBubble() && !hasNinjaSmoke();
+        const bool quiet = !field.numberBubble && !field.ninjaSmoke;
         if (won && inFlight < 1 && noCages && settled && quiet) finished = true;
         if (lost && quiet) finished = true;
     }
@@ -342,6 +341,36 @@ bool LevelLayer::isExploding() const {
         if (explosive && explosive->isIgnited()) return true;
     }
     return false;
+}
+
+LevelLayer::FieldSurvey LevelLayer::surveyField() const {
+    FieldSurvey field;
+    for (engine::Node* child : getChildren()) {
+        switch (child->getTag()) {
+            case CNBarrier::TAG:
+                if (field.barriersStopped) {
+                    auto* barrier = dynamic_cast<CNBarrier*>(child);
+                    b2Body* body = barrier ? barrier->getPhysicsBody() : nullptr;
+                    if (body && body->GetLinearVelocity().Length() > 0.2f) field.barriersStopped = false;
+                }
+                break;
+            case CNExplosive::TAG:
+                if (!field.exploding) {
+                    auto* explosive = dynamic_cast<CNExplosive*>(child);
+                    field.exploding = explosive && explosive->isIgnited();
+                }
+                break;
+            case kBubbleTag:
+                field.numberBubble = true;
+                break;
+            case kSmokeTag:
+                field.ninjaSmoke = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return field;
 }
 
 bool LevelLayer::isAllBarrierStoped() const {

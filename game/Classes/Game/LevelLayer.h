@@ -118,6 +118,14 @@ public:
     bool isAllBarrierStoped() const;
     // No weapon in flight, nothing burning, every barrier at rest.
     bool isQuiet() const;
+    // The four questions above about the layer's own children, answered in one look at them.
+    struct FieldSurvey {
+        bool barriersStopped = true;
+        bool exploding = false;
+        bool numberBubble = false;
+        bool ninjaSmoke = false;
+    };
+    FieldSurvey surveyField() const;
 
     void menuPauseCallback(engine::Ref* sender);
     void closePopLayer(engine::Ref* sender);

@@ -70,6 +70,38 @@ TEST_F(LevelElementsTest, ExplosivesSetEachOtherOffTenFramesApart) {
     EXPECT_EQ(second->getPhysicsBody(), nullptr);
 }
 
+// The level's end rules look at its children once a frame; the answers must be those of the
+// single questions while blocks fall, a fuse burns and a score bubble rises.
+TEST_F(LevelElementsTest, OneLookAtTheFieldAnswersAsEachQuestionWould) {
+    LevelLayer* layer = arena();
+    layer->createBarrier(engine::Vec2(300, 250), 1, 2, 1);  // a wooden block, falling
+    CNExplosive* fused = layer->createExplosive(engine::Vec2(120, 53));
+    layer->createExplosive(engine::Vec2(184, 53));  // set off by the first one's blast
+    int moving = 0, exploding = 0, bubbles = 0;
+    constexpr int kFrames = 240;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 20) fused->setIgnited(true);
+        if (frame == 40) layer->createNumberBubble(engine::Vec2(200, 150), 1000, 0);
+        driver.runFrame();
+        const LevelLayer::FieldSurvey field = layer->surveyField();
+        EXPECT_EQ(field.barriersStopped, layer->isAllBarrierStoped());
+        EXPECT_EQ(field.exploding, layer->isExploding());
+        EXPECT_EQ(field.numberBubble, layer->hasNumberBubble());
+        EXPECT_EQ(field.ninjaSmoke, layer->hasNinjaSmoke());
+        moving += !field.barriersStopped;
+        exploding += field.exploding;
+        bubbles += field.numberBubble;
+    }
+    // Each state was seen both ways.
+    EXPECT_GT(moving, 0);
+    EXPECT_LT(moving, kFrames);
+    EXPECT_GT(exploding, 0);
+    EXPECT_LT(exploding, kFrames - 20);
+    EXPECT_GT(bubbles, 0);
+    EXPECT_LT(bubbles, kFrames - 40);
+}
+
 TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
     LevelLayer* layer = arena();
     CNGun* gun = layer->createGun(engine::Vec2(400, 200), 0, 0);
