@@ -323,24 +323,24 @@ void LevelLayer::createNumberBubble(const engine::Vec2& point, int value, float 
 }
 
 bool LevelLayer::isQuiet() const {
-    return countInFlight() == 0 && !isExploding() && isAllBarrierStoped();
+    const FieldSurvey field = surveyField();
+    return countInFlight() == 0 && !field.exploding && field.barriersStopped;
 }
 
 bool LevelLayer::hasNumberBubble() const {
-    return getChildByTag(kBubbleTag) != nullptr;
+    return surveyField().numberBubble;
 }
 
 bool LevelLayer::hasNinjaSmoke() const {
-    return getChildByTag(kSmokeTag) != nullptr;
+    return surveyField().ninjaSmoke;
 }
 
 bool LevelLayer::isExploding() const {
-    for (engine::Node* child : getChildren()) {
-        if (child->getTag() != CNExplosive::TAG) continue;
-        auto* explosive = dynamic_cast<CNExplosive*>(child);
-        if (explosive && explosive->isIgnited()) return true;
-    }
-    return false;
+    return surveyField().exploding;
+}
+
+bool LevelLayer::isAllBarrierStoped() const {
+    return surveyField().barriersStopped;
 }
 
 LevelLayer::FieldSurvey LevelLayer::surveyField() const {
@@ -371,16 +371,6 @@ LevelLayer::FieldSurvey LevelLayer::surveyField() const {
         }
     }
     return field;
-}
-
-bool LevelLayer::isAllBarrierStoped() const {
-    for (engine::Node* child : getChildren()) {
-        if (child->getTag() != CNBarrier::TAG) continue;
-        auto* barrier = dynamic_cast<CNBarrier*>(child);
-        if (!barrier || !barrier->getPhysicsBody()) continue;
-        if (barrier->getPhysicsBody()->GetLinearVelocity().Length() > 0.2f) return false;
-    }
-    return true;
 }
 
 // --- Input ---

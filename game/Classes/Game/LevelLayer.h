@@ -118,7 +118,8 @@ public:
     bool isAllBarrierStoped() const;
     // No weapon in flight, nothing burning, every barrier at rest.
     bool isQuiet() const;
-    // The four questions above about the layer's own children, answered in one look at them.
+    // The four questions above, answered in one look at the layer's children (the level's end
+    // rules ask all of them every frame).
     struct FieldSurvey {
         bool barriersStopped = true;
         bool exploding = false;

@@ -70,36 +70,46 @@ TEST_F(LevelElementsTest, ExplosivesSetEachOtherOffTenFramesApart) {
     EXPECT_EQ(second->getPhysicsBody(), nullptr);
 }
 
-// The level's end rules look at its children once a frame; the answers must be those of the
-// single questions while blocks fall, a fuse burns and a score bubble rises.
-TEST_F(LevelElementsTest, OneLookAtTheFieldAnswersAsEachQuestionWould) {
+// What the level's end rules see of the field while a block falls and comes to rest, a fuse
+// sets off its neighbour, a score bubble rises and fades and a puff of smoke comes and goes.
+TEST_F(LevelElementsTest, TheEndRulesSeeTheFieldSettle) {
     LevelLayer* layer = arena();
-    layer->createBarrier(engine::Vec2(300, 250), 1, 2, 1);  // a wooden block, falling
+    layer->createBarrier(engine::Vec2(400, 250), 1, 2, 1);  // a wooden block, falling
     CNExplosive* fused = layer->createExplosive(engine::Vec2(120, 53));
     layer->createExplosive(engine::Vec2(184, 53));  // set off by the first one's blast
-    int moving = 0, exploding = 0, bubbles = 0;
-    constexpr int kFrames = 240;
-    for (int frame = 0; frame < kFrames; ++frame) {
-        SCOPED_TRACE(frame);
-        if (frame == 20) fused->setIgnited(true);
-        if (frame == 40) layer->createNumberBubble(engine::Vec2(200, 150), 1000, 0);
+    engine::RefPtr<engine::Node> smoke(engine::Node::create());
+    std::vector<LevelLayer::FieldSurvey> seen;
+    for (int frame = 0; frame < 320; ++frame) {
+        if (frame == 160) fused->setIgnited(true);
+        if (frame == 180) layer->createNumberBubble(engine::Vec2(200, 150), 1000, 0);
+        if (frame == 200) layer->addChild(smoke.get(), 1, LevelLayer::kSmokeTag);
+        if (frame == 210) smoke->removeFromParentAndCleanup(true);
         driver.runFrame();
-        const LevelLayer::FieldSurvey field = layer->surveyField();
-        EXPECT_EQ(field.barriersStopped, layer->isAllBarrierStoped());
-        EXPECT_EQ(field.exploding, layer->isExploding());
-        EXPECT_EQ(field.numberBubble, layer->hasNumberBubble());
-        EXPECT_EQ(field.ninjaSmoke, layer->hasNinjaSmoke());
-        moving += !field.barriersStopped;
-        exploding += field.exploding;
-        bubbles += field.numberBubble;
+        seen.push_back(layer->surveyField());
     }
-    // Each state was seen both ways.
-    EXPECT_GT(moving, 0);
-    EXPECT_LT(moving, kFrames);
-    EXPECT_GT(exploding, 0);
-    EXPECT_LT(exploding, kFrames - 20);
-    EXPECT_GT(bubbles, 0);
-    EXPECT_LT(bubbles, kFrames - 40);
+    struct Moment {
+        int frame;
+        bool barriersStopped, exploding, numberBubble, ninjaSmoke;
+    };
+    const Moment moments[] = {
+        {5, false, false, false, false},    // the block falls
+        {159, true, false, false, false},   // and has come to rest
+        {160, true, true, false, false},    // the neighbour's fuse burns
+        {170, true, false, false, false},   // both have gone off
+        {180, true, false, true, false},    // the bubble rises
+        {205, true, false, true, true},     // smoke
+        {210, true, false, true, false},    // gone again
+        {319, true, false, false, false},   // all quiet
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.frame);
+        const LevelLayer::FieldSurvey& field = seen[static_cast<std::size_t>(m.frame)];
+        EXPECT_EQ(field.barriersStopped, m.barriersStopped);
+        EXPECT_EQ(field.exploding, m.exploding);
+        EXPECT_EQ(field.numberBubble, m.numberBubble);
+        EXPECT_EQ(field.ninjaSmoke, m.ninjaSmoke);
+    }
+    EXPECT_TRUE(layer->isQuiet());
 }
 
 TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
