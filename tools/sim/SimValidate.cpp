@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "SimAim.h"
 #include "SimParallel.h"
@@ -41,10 +39,9 @@ bool play(const std::string& file, int stage, int index, const std::string& reso
 // The first element (other than a weapon icon, which sits in the weapon bar) placed outside the
 // walls of the playfield, described; empty when every element is inside.
 std::string outsidePlayfield(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const engine::ValueMap level = engine::PlistReader::dictionaryFromString(text.str());
+    // The play just read it: it is there.
+    const engine::ValueMap level =
+        engine::PlistReader::dictionaryFromFile(std::filesystem::absolute(file).string());
     const auto elements = level.find("element");
     if (elements == level.end() || elements->second.getType() != engine::Value::Type::VECTOR) return "";
     for (const engine::Value& entry : elements->second.asValueVector()) {
