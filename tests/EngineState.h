@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include "engine/core/AutoreleasePool.h"
@@ -31,10 +32,12 @@ inline void reset() {
     engine::MessageBox::clear();
 }
 
-// Runs frames until `done` holds; false after `frameCap` frames or ten seconds. Answers come from
-// real worker threads, so the loop yields between frames.
+// Runs frames until `done` holds; false after ten seconds (or `frameCap` frames). Answers come from
+// real worker threads, so the loop yields between frames. The bound is time, not frames: an idle
+// frame takes well under a microsecond, so a frame count would run out before a one-second
+// time-out on a fast machine.
 inline bool pumpUntil(engine::HeadlessDriver& driver, const std::function<bool()>& done,
-                      int frameCap = 2000000) {
+                      int frameCap = std::numeric_limits<int>::max()) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int frame = 0; frame < frameCap && std::chrono::steady_clock::now() < deadline; ++frame) {
         if (done()) return true;

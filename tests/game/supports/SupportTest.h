@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ protected:
 
     // Runs frames until the condition holds; false after the frame cap or ten seconds. Answers
     // come from real worker threads, so the cap is generous and the loop yields between frames.
-    bool pumpUntil(const std::function<bool()>& done, int frameCap = 2000000) {
+    bool pumpUntil(const std::function<bool()>& done, int frameCap = std::numeric_limits<int>::max()) {
         return EngineState::pumpUntil(*driver_, done, frameCap);
     }
 
