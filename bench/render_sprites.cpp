@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/HeadlessBackend.h"
-#include "engine/backend/RecordingRenderer.h"
-#include "engine/backend/SdlRenderer.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/recording/RecordingRenderer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Random.h"
 #include "engine/io/Texture2D.h"

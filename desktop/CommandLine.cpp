@@ -69,7 +69,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
                                        const std::string& defaultResources,
                                        const std::string& defaultDataDir) {
     Result result;
-    engine::LaunchOptions& o = result.options;
+    desktop::LaunchOptions& o = result.options;
     o.serverUrl = environmentServer.empty() ? defaultServer : environmentServer;
     o.resourcesDir = defaultResources;
     o.dataDir = defaultDataDir;
@@ -192,7 +192,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
 }
 
 bool CommandLine::parseMain(int argc, char** argv, const std::string& defaultServer,
-                            const std::string& defaultResources, engine::LaunchOptions& options,
+                            const std::string& defaultResources, desktop::LaunchOptions& options,
                             int& exitCode) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const char* server = std::getenv("VEXMOOR_SERVER");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/LaunchOptions.h"
+#include "desktop/LaunchOptions.h"
 
 namespace desktop {
 
@@ -13,7 +13,7 @@ public:
     enum class Outcome { RUN, HELP, ERROR };
     struct Result {
         Outcome outcome = Outcome::RUN;
-        engine::LaunchOptions options;
+        desktop::LaunchOptions options;
         // For ERROR: one line naming the option, without the program name.
         std::string error;
     };
@@ -29,7 +29,8 @@ public:
     // the build's defaults and the user's data folder; on --help print the usage, on a bad option
     // one line "vexmoor: ..." to stderr. False then, with the exit code main returns in `exitCode`.
     static bool parseMain(int argc, char** argv, const std::string& defaultServer,
-                          const std::string& defaultResources, engine::LaunchOptions& options, int& exitCode);
+                          const std::string& defaultResources, desktop::LaunchOptions& options,
+                          int& exitCode);
 };
 
 }  // namespace desktop

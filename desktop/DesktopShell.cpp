@@ -14,13 +14,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/backend/EventTrace.h"
-#include "engine/backend/HeadlessBackend.h"
-#include "engine/backend/SdlWindowBackend.h"
-#include "engine/backend/ShellControl.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "desktop/ShellControl.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/InputDelivery.h"
 
 namespace desktop {
 
@@ -46,7 +47,7 @@ bool isReadableFile(const std::string& path) {
 
 }  // namespace
 
-DesktopShell::DesktopShell(engine::LaunchOptions options) : options_(std::move(options)) {}
+DesktopShell::DesktopShell(desktop::LaunchOptions options) : options_(std::move(options)) {}
 
 DesktopShell::~DesktopShell() = default;
 
@@ -60,10 +61,23 @@ int DesktopShell::fail(int code, const std::string& message) const {
     return code;
 }
 
+bool DesktopShell::deliverInput(engine::DisplayBackend& backend) {
+    bool open = true;
+    input_.clear();
+    backend.pollEvents(input_);
+    for (const engine::InputEvent& event : input_) {
+        if (engine::InputDelivery::deliver(event)) continue;
+        if (event.kind == engine::InputEvent::Kind::QUIT) open = false;
+        if (event.kind == engine::InputEvent::Kind::HIDDEN && visibilityHook_) visibilityHook_(false);
+        if (event.kind == engine::InputEvent::Kind::SHOWN && visibilityHook_) visibilityHook_(true);
+    }
+    return open;
+}
+
 int DesktopShell::run(const Launch& launch) {
-    const engine::LaunchOptions& o = options_;
-    engine::LaunchOptions::shared() = o;
-    engine::ShellControl::clear();
+    const desktop::LaunchOptions& o = options_;
+    desktop::LaunchOptions::shared() = o;
+    desktop::ShellControl::clear();
     interrupted = false;
 
     // Check what the command line named before anything starts.
@@ -111,7 +125,7 @@ int DesktopShell::run(const Launch& launch) {
     } else {
         auto window = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight, &error);
         if (window) {
-            window->setVisibilityHandler(visibilityHook_);
+            engine::InputDelivery::deliver(window->windowSize());
             // Without --frames the run ends when the window closes, after its last frame was shown.
             window->setKeepsLastFrame(!o.screenshotPath.empty() && o.frames == 0);
             backend = std::move(window);
@@ -169,7 +183,7 @@ int DesktopShell::run(const Launch& launch) {
                          o.resourcesDir.c_str());
         bool finalShotTaken = false;
         for (std::uint64_t frame = 1;; ++frame) {
-            if (!backend->pollEvents() || interrupted || engine::ShellControl::isQuitRequested()) break;
+            if (!deliverInput(*backend) || interrupted || desktop::ShellControl::isQuitRequested()) break;
             if (trace) trace->setFrame(frame);
             if (o.headless && frameGate_) frameGate_();
             player.deliverInput(frame);

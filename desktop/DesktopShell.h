@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/backend/LaunchOptions.h"
+#include "desktop/LaunchOptions.h"
+#include "engine/runtime/InputEvent.h"
 
 namespace engine {
 class DisplayBackend;
@@ -29,7 +31,7 @@ public:
     // Told when the window is minimised (false) and shown again (true).
     using VisibilityHook = std::function<void(bool shown)>;
 
-    explicit DesktopShell(engine::LaunchOptions options);
+    explicit DesktopShell(desktop::LaunchOptions options);
     ~DesktopShell();
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;
@@ -45,10 +47,14 @@ public:
 
 private:
     int fail(int code, const std::string& message) const;
+    // Hands the backend's input to the game and the visibility changes to the hook; false once
+    // the window was closed.
+    bool deliverInput(engine::DisplayBackend& backend);
 
-    engine::LaunchOptions options_;
+    desktop::LaunchOptions options_;
     VisibilityHook visibilityHook_;
     FrameGate frameGate_;
+    std::vector<engine::InputEvent> input_;
 };
 
 }  // namespace desktop

@@ -1,10 +1,10 @@
-#include "engine/backend/LaunchOptions.h"
+#include "desktop/LaunchOptions.h"
 
-namespace engine {
+namespace desktop {
 
 LaunchOptions& LaunchOptions::shared() {
     static LaunchOptions options;
     return options;
 }
 
-}  // namespace engine
+}  // namespace desktop

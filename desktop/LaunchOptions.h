@@ -1,12 +1,12 @@
 // What the shell was asked for on its command line, kept for the game's launch to read (the
 // level to start at once, the server, the language, the social provider file, the folders, the
-// seed). The desktop shell fills it before the game starts; on other platforms it stays default.
+// seed). The desktop shell fills it before the game starts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace desktop {
 
 struct LaunchOptions {
     bool headless = false;
@@ -36,4 +36,4 @@ struct LaunchOptions {
     static LaunchOptions& shared();
 };
 
-}  // namespace engine
+}  // namespace desktop

@@ -1,8 +1,8 @@
-#include "engine/backend/ShellControl.h"
+#include "desktop/ShellControl.h"
 
 #include <atomic>
 
-namespace engine {
+namespace desktop {
 
 namespace {
 std::atomic<bool> quitRequested{false};
@@ -18,4 +18,4 @@ void ShellControl::clear() {
     quitRequested = false;
 }
 
-}  // namespace engine
+}  // namespace desktop

@@ -1,7 +1,7 @@
 // Lets the game ask the shell to end the run (the exit confirmation), from any thread.
 #pragma once
 
-namespace engine {
+namespace desktop {
 
 class ShellControl {
 public:
@@ -11,4 +11,4 @@ public:
     static void clear();
 };
 
-}  // namespace engine
+}  // namespace desktop

@@ -9,13 +9,14 @@
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
+#include "desktop/ShellControl.h"
 #include "net/BKNetWrapper.h"
 #include "platform/desktop/MXDesktopBridge.h"
 #include "platform/desktop/MXDesktopPlatform.h"
 #include "supports/SHHttpRequest.h"
 
 int main(int argc, char** argv) {
-    engine::LaunchOptions parsed;
+    desktop::LaunchOptions parsed;
     int exitCode = 0;
     if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL, VEXMOOR_DEFAULT_RESOURCES, parsed,
                                          exitCode))
@@ -42,12 +43,18 @@ int main(int argc, char** argv) {
     });
     int code = shell.run([](std::string* badInput) {
         // The platform services (device facts, notifications, the simulated social provider).
-        const engine::LaunchOptions& options = engine::LaunchOptions::shared();
+        const desktop::LaunchOptions& options = desktop::LaunchOptions::shared();
         if (!options.serverUrl.empty() && !BKNetWrapper::setBaseURL(options.serverUrl)) {
             *badInput = "--server: '" + options.serverUrl + "' is not an http or https address";
             return false;
         }
-        if (!MXDesktopPlatform::install(options, badInput)) return false;
+        MXDesktopPlatform::Options platform;
+        platform.socialFile = options.socialFile;
+        platform.dataDir = options.dataDir;
+        platform.headless = options.headless;
+        platform.leave = [] { desktop::ShellControl::requestQuit(); };
+        if (!MXDesktopPlatform::install(platform, badInput)) return false;
+        GameApp::setFirstLevel(options.levelStage, options.levelIndex);
         return GameApp::launchOnDesktop();
     });
     MXDesktopPlatform::uninstall();

@@ -9,7 +9,7 @@
 #include "desktop/ShowcaseScene.h"
 
 int main(int argc, char** argv) {
-    engine::LaunchOptions parsed;
+    desktop::LaunchOptions parsed;
     int exitCode = 0;
     if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL, VEXMOOR_DEFAULT_RESOURCES, parsed,
                                          exitCode))

@@ -1,9 +1,12 @@
 // Where frames go: a desktop window, an off-screen surface, or nowhere. The shell drives it once
-// per frame: poll input, let the Director run the frame (drawing through `renderer()`), then
-// take any screenshot and present.
+// per frame: poll input (and hand it on), let the Director run the frame (drawing through
+// `renderer()`), then take any screenshot and present.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/runtime/InputEvent.h"
 
 namespace engine {
 
@@ -15,8 +18,9 @@ public:
 
     // The painter the Director draws through; null when frames are not drawn.
     virtual Renderer* renderer() = 0;
-    // Hands pending window and input events to the Director; false once the window was closed.
-    virtual bool pollEvents() = 0;
+    // Appends the window and input events that arrived since the last poll (a closed window
+    // reports QUIT).
+    virtual void pollEvents(std::vector<InputEvent>& events) = 0;
     // Shows the finished frame.
     virtual void present() = 0;
     // Writes the last drawn frame as PNG (before present).

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/runtime/EngineEvents.h"
 #include "engine/runtime/KeypadDispatcher.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Utf8.h"
 #include "engine/io/Texture2D.h"
 

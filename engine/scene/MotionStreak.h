@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Color3B.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"

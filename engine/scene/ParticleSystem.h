@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Color4F.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Value.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Rect.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"

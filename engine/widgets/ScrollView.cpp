@@ -6,7 +6,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/runtime/TouchDispatcher.h"

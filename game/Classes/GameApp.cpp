@@ -9,7 +9,6 @@
 #include "DataObjects/BKDefaults.h"
 #include "LevelLayer.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/backend/LaunchOptions.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/ValueObject.h"
 #include "engine/io/FileUtils.h"
@@ -67,6 +66,15 @@ namespace {
 engine::RefPtr<GameApp>& instance() {
     static engine::RefPtr<GameApp> app;
     return app;
+}
+
+struct FirstLevel {
+    int stage = 0;
+    int level = 0;
+};
+FirstLevel& firstLevel() {
+    static FirstLevel chosen;
+    return chosen;
 }
 
 const char* const kShowMessagesKey = "GameApp::showMessageBoxInUIThread";
@@ -149,13 +157,17 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
+void GameApp::setFirstLevel(int stage, int level) {
+    firstLevel() = FirstLevel{stage, level};
+}
+
 engine::Scene* GameApp::createFirstScene() {
-    const engine::LaunchOptions& options = engine::LaunchOptions::shared();
-    if (!options.hasLevel() || options.levelStage > 4 || options.levelIndex > 60)
+    const FirstLevel& first = firstLevel();
+    if (first.stage < 1 || first.level < 1 || first.stage > 4 || first.level > 60)
         return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.
     BKDataShare::shareData()->lifeReduce(1);
-    return LevelLayer::createScene(options.levelStage - 1, options.levelIndex - 1);
+    return LevelLayer::createScene(first.stage - 1, first.level - 1);
 }
 
 void GameApp::applicationDidEnterBackground() {

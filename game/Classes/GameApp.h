@@ -46,8 +46,11 @@ public:
     void didReceiveNotification(engine::Ref* object);
     void showMessageBoxInUIThread(float dt);
 
-    // The scene the launch runs: the loading scene, or the level the desktop asked for (--level S-L).
+    // The scene the launch runs: the loading scene, or the level the shell asked for.
     static engine::Scene* createFirstScene();
+    // A developer shortcut the shells offer (the desktop's --level S-L): the launch starts that
+    // level (1-based stage and level) at once. 0, 0 (the default) runs the loading scene.
+    static void setFirstLevel(int stage, int level);
 
     std::vector<std::string> pendingMessages();
     bool hasLaunched() const { return launched; }

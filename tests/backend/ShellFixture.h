@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/backend/RecordingRenderer.h"
+#include "engine/backend/recording/RecordingRenderer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"

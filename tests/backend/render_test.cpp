@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "backend/ShellFixture.h"
-#include "engine/backend/HeadlessBackend.h"
-#include "engine/backend/SdlRenderer.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 

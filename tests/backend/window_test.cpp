@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "backend/ShellFixture.h"
-#include "engine/backend/SdlWindowBackend.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/runtime/InputDelivery.h"
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Layer.h"
@@ -45,6 +46,7 @@ protected:
         std::string error;
         window_ = engine::SdlWindowBackend::create("test", 960, 640, &error);
         if (!window_) GTEST_SKIP() << "no dummy video driver: " << error;
+        engine::InputDelivery::deliver(window_->windowSize());
         recorder_ = InputRecorder::create();
         scene_->addChild(recorder_.get());
         driver_->runFrame();
@@ -73,6 +75,20 @@ protected:
         e.key.keysym.sym = code;
         return e;
     }
+    // What the event means, as the window reports it.
+    std::vector<engine::InputEvent::Kind> kinds(const SDL_Event& event) {
+        std::vector<engine::InputEvent> events;
+        window_->handleEvent(event, events);
+        std::vector<engine::InputEvent::Kind> result;
+        for (const engine::InputEvent& e : events) result.push_back(e.kind);
+        return result;
+    }
+    // The event reported and delivered, as the shell does.
+    void feed(const SDL_Event& event) {
+        std::vector<engine::InputEvent> events;
+        window_->handleEvent(event, events);
+        for (const engine::InputEvent& e : events) engine::InputDelivery::deliver(e);
+    }
     std::unique_ptr<engine::SdlWindowBackend> window_;
     engine::RefPtr<InputRecorder> recorder_;
 };
@@ -80,20 +96,20 @@ protected:
 TEST_F(WindowTest, MouseIsOneFingerInDesignPointsAndEscapeIsBack) {
     // A 960 x 640 window shows 480 x 320 points; SDL counts y from the top.
     EXPECT_EQ(engine::Director::getInstance()->getWinSize(), engine::Size(480, 320));
-    window_->handleEvent(mouse(SDL_MOUSEMOTION, 10, 10));  // no button: not a touch
-    window_->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 600));
-    window_->handleEvent(mouse(SDL_MOUSEMOTION, 200, 500));
-    window_->handleEvent(mouse(SDL_MOUSEBUTTONUP, 300, 40));
-    window_->handleEvent(key(SDLK_ESCAPE));
-    window_->handleEvent(key(SDLK_BACKSPACE));
-    window_->handleEvent(key(SDLK_a));
+    feed(mouse(SDL_MOUSEMOTION, 10, 10));  // no button: not a touch
+    feed(mouse(SDL_MOUSEBUTTONDOWN, 100, 600));
+    feed(mouse(SDL_MOUSEMOTION, 200, 500));
+    feed(mouse(SDL_MOUSEBUTTONUP, 300, 40));
+    feed(key(SDLK_ESCAPE));
+    feed(key(SDLK_BACKSPACE));
+    feed(key(SDLK_a));
     driver_->runFrame();
     EXPECT_EQ(recorder_->events,
               (std::vector<std::string>{"down 50,20", "move 100,70", "up 150,300", "back", "back"}));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_FALSE(window_->handleEvent(quit));
+    EXPECT_EQ(kinds(quit), (std::vector<engine::InputEvent::Kind>{engine::InputEvent::Kind::QUIT}));
 }
 
 TEST_F(WindowTest, ResizingChangesTheDesignWidth) {
@@ -101,21 +117,21 @@ TEST_F(WindowTest, ResizingChangesTheDesignWidth) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    window_->handleEvent(e);
+    feed(e);
     EXPECT_EQ(engine::Director::getInstance()->getWinSize(), engine::Size(640, 320));
 }
 
 TEST_F(WindowTest, MinimisingAndRestoringAreReportedOnce) {
-    std::vector<bool> shown;
-    window_->setVisibilityHandler([&shown](bool s) { shown.push_back(s); });
+    using Kind = engine::InputEvent::Kind;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_MINIMIZED;
-    window_->handleEvent(e);
-    window_->handleEvent(e);
+    EXPECT_EQ(kinds(e), std::vector<Kind>{Kind::HIDDEN});
+    EXPECT_EQ(kinds(e), std::vector<Kind>{});
     e.window.event = SDL_WINDOWEVENT_RESTORED;
-    window_->handleEvent(e);
-    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+    EXPECT_EQ(kinds(e), std::vector<Kind>{Kind::SHOWN});
+    // Hiding and showing are the shell's to act on, not the game's input.
+    EXPECT_FALSE(engine::InputDelivery::deliver(engine::InputEvent::of(Kind::HIDDEN)));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(CommandLineTest, EveryOptionLandsInTheOptions) {
                "ja",         "--seed",     "42",       "--social",     "s.json",  "--script",
                "in.txt",     "--events",   "ev.jsonl", "--level=2-17"});
     ASSERT_EQ(r.outcome, CommandLine::Outcome::RUN) << r.error;
-    const engine::LaunchOptions& o = r.options;
+    const desktop::LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120u);
     EXPECT_EQ(o.screenshotPath, "out.png");

@@ -4,7 +4,7 @@
 
 #include "EngineTest.h"
 #include "engine/actions/MoveBy.h"
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/EngineEvents.h"
 #include "engine/runtime/KeypadDispatcher.h"
 #include "engine/scene/Layer.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "EngineTest.h"
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/io/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
-#include "engine/backend/HeadlessBackend.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 
-#include "engine/backend/Screenshot.h"
-#include "engine/backend/SdlRenderer.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 
 namespace engine {
 

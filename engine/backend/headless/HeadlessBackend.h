@@ -23,7 +23,7 @@ public:
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     Renderer* renderer() override;
-    bool pollEvents() override { return true; }
+    void pollEvents(std::vector<InputEvent>&) override {}
     void present() override {}
     bool saveScreenshot(const std::string& path, std::string* error) override;
 

@@ -1,4 +1,4 @@
-#include "engine/backend/RecordingRenderer.h"
+#include "engine/backend/recording/RecordingRenderer.h"
 
 #include <algorithm>
 

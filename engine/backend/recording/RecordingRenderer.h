@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 

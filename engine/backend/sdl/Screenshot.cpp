@@ -1,4 +1,4 @@
-#include "engine/backend/Screenshot.h"
+#include "engine/backend/sdl/Screenshot.h"
 
 #include <SDL_image.h>
 

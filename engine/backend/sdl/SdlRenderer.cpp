@@ -1,4 +1,4 @@
-#include "engine/backend/SdlRenderer.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 
 #include <algorithm>
 #include <cmath>

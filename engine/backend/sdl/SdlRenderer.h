@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 

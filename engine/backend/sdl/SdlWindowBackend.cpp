@@ -1,15 +1,13 @@
-#include "engine/backend/SdlWindowBackend.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
 
-#include "engine/backend/Screenshot.h"
-#include "engine/backend/SdlRenderer.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
 
 namespace engine {
 
 namespace {
 constexpr int MOUSE_FINGER = 0;
-enum MousePhase { DOWN, MOVE, UP };
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& title, int width, int height,
@@ -36,7 +34,6 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& ti
         return nullptr;
     }
     backend->painter_ = std::make_unique<SdlRenderer>(backend->renderer_);
-    backend->windowResized();
     return backend;
 }
 
@@ -51,80 +48,72 @@ Renderer* SdlWindowBackend::renderer() {
     return painter_.get();
 }
 
-void SdlWindowBackend::windowResized() {
+InputEvent SdlWindowBackend::windowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w > 0 && h > 0) Director::getInstance()->setWindowSize(w, h);
+    return InputEvent::resized(w, h);
 }
 
-void SdlWindowBackend::queueMouse(int phase, int x, int y) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    // SDL counts from the top; the game's window points start at the lower left.
-    Director* director = Director::getInstance();
-    Vec2 design = director->windowToDesign(Vec2(static_cast<float>(x), static_cast<float>(h - y)));
-    TouchDispatcher::Phase p = phase == DOWN   ? TouchDispatcher::Phase::BEGAN
-                               : phase == MOVE ? TouchDispatcher::Phase::MOVED
-                                               : TouchDispatcher::Phase::ENDED;
-    director->queueTouch(p, MOUSE_FINGER, design);
-}
-
-bool SdlWindowBackend::handleEvent(const SDL_Event& event) {
+void SdlWindowBackend::handleEvent(const SDL_Event& event, std::vector<InputEvent>& events) {
+    using Kind = InputEvent::Kind;
+    auto mouse = [&events](Kind kind, int x, int y) {
+        events.push_back(InputEvent::touch(kind, MOUSE_FINGER, static_cast<float>(x), static_cast<float>(y)));
+    };
     switch (event.type) {
         case SDL_QUIT:
-            return false;
+            events.push_back(InputEvent::of(Kind::QUIT));
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                InputEvent size = windowSize();
+                if (size.width > 0 && size.height > 0) events.push_back(size);
+            }
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                 minimised_ = true;
-                if (visibilityHandler_) visibilityHandler_(false);
+                events.push_back(InputEvent::of(Kind::HIDDEN));
             }
             if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
                  event.window.event == SDL_WINDOWEVENT_SHOWN) &&
                 minimised_) {
                 minimised_ = false;
-                if (visibilityHandler_) visibilityHandler_(true);
+                events.push_back(InputEvent::of(Kind::SHOWN));
             }
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                 mouseDown_ = false;
-                Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
+                events.push_back(InputEvent::of(Kind::CANCEL_ALL_TOUCHES));
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = true;
-                queueMouse(DOWN, event.button.x, event.button.y);
+                mouse(Kind::TOUCH_BEGAN, event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_) queueMouse(MOVE, event.motion.x, event.motion.y);
+            if (mouseDown_) mouse(Kind::TOUCH_MOVED, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                queueMouse(UP, event.button.x, event.button.y);
+                mouse(Kind::TOUCH_ENDED, event.button.x, event.button.y);
             }
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                 event.key.keysym.sym == SDLK_AC_BACK)
-                Director::getInstance()->queueBackKey();
+                events.push_back(InputEvent::of(Kind::BACK_KEY));
             else if (event.key.keysym.sym == SDLK_MENU)
-                Director::getInstance()->queueMenuKey();
+                events.push_back(InputEvent::of(Kind::MENU_KEY));
             break;
         default:
             break;
     }
-    return true;
 }
 
-bool SdlWindowBackend::pollEvents() {
-    bool open = true;
+void SdlWindowBackend::pollEvents(std::vector<InputEvent>& events) {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (!handleEvent(event)) open = false;
-    return open;
+    while (SDL_PollEvent(&event)) handleEvent(event, events);
 }
 
 void SdlWindowBackend::present() {

@@ -1,11 +1,11 @@
 // The desktop window: resizable (the design area follows its aspect ratio), the mouse acts as one
-// finger, Escape and Backspace are the back key, and frames are paced to the Director's interval.
+// finger, Escape and Backspace are the back key, minimising hides the game, and frames are paced
+// to the Director's interval. What it polls it returns as input events; the shell delivers them.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,29 +25,23 @@ public:
     SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
 
     Renderer* renderer() override;
-    bool pollEvents() override;
+    void pollEvents(std::vector<InputEvent>& events) override;
     void present() override;
     bool saveScreenshot(const std::string& path, std::string* error) override;
     void waitForNextFrame() override;
-
-    // Told when the window is minimised (false) and shown again (true); the game goes to the
-    // background and comes back.
-    void setVisibilityHandler(std::function<void(bool shown)> handler) {
-        visibilityHandler_ = std::move(handler);
-    }
 
     // Keeps a copy of every frame shown, so a screenshot asked for after the window showed its
     // last frame (the run was closed) still has a picture; a shown back buffer is undefined.
     void setKeepsLastFrame(bool keeps) { keepsLastFrame_ = keeps; }
 
-    // Handles one SDL event as the window would (tests feed synthetic events); false for a quit.
-    bool handleEvent(const SDL_Event& event);
+    // Turns one SDL event into the input events it means (tests feed synthetic events).
+    void handleEvent(const SDL_Event& event, std::vector<InputEvent>& events);
     SDL_Window* window() const { return window_; }
+    // The window's size now, as the RESIZED event that tells it.
+    InputEvent windowSize() const;
 
 private:
     SdlWindowBackend() = default;
-    void windowResized();
-    void queueMouse(int phase, int x, int y);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -60,7 +54,6 @@ private:
     std::uint64_t lastFrameNumber_ = 0;
     bool mouseDown_ = false;
     bool minimised_ = false;
-    std::function<void(bool shown)> visibilityHandler_;
     std::uint64_t nextFrameTicks_ = 0;
 };
 

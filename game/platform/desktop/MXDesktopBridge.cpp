@@ -48,6 +48,7 @@ MXDesktopBridge::MXDesktopBridge(Settings settings)
     : settings_(std::move(settings)), opener_(settings_.opener) {
     sessionOpen_ =
         settings_.hasProfile && settings_.profile.hasFacebookAccount && settings_.profile.sessionOpenAtStart;
+    exitDialog_.setLeaveHandler(settings_.leave);
 }
 
 MXDesktopBridge::~MXDesktopBridge() {

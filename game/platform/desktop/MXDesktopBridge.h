@@ -28,6 +28,8 @@ public:
         MXSocialProfile profile;
         // The opener program; empty opens nothing.
         std::string opener = "xdg-open";
+        // What leaving through the exit confirmation does (the shell ends its run).
+        std::function<void()> leave;
     };
     struct LocalNotification {
         int id = 0;

@@ -1,7 +1,6 @@
 #include "platform/desktop/MXDesktopExitDialog.h"
 
 #include "engine/backend/EventTrace.h"
-#include "engine/backend/ShellControl.h"
 #include "supports/SHLanguages.h"
 #include "ui/SHDialogQueue.h"
 
@@ -29,5 +28,5 @@ void MXDesktopExitDialog::dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, 
     engine::EventTrace::emit("platform",
                              {{"method", engine::Value("exitConfirmed")},
                               {"arguments", engine::Value(engine::ValueVector{engine::Value(leave)})}});
-    if (leave) engine::ShellControl::requestQuit();
+    if (leave && leave_) leave_();
 }

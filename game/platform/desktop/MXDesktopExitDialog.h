@@ -1,6 +1,10 @@
 // The desktop's exit confirmation: the game's own message dialog asking whether to leave; OK ends
-// the run. One at a time: asking again while it is open does nothing.
+// the run (through the handler the shell gave). One at a time: asking again while it is open does
+// nothing.
 #pragma once
+
+#include <functional>
+#include <utility>
 
 #include "dialogs/CNDlgDelegate.h"
 #include "dialogs/CNDlgLayer.h"
@@ -9,6 +13,9 @@
 class MXDesktopExitDialog : public CNDlgDelegate {
 public:
     ~MXDesktopExitDialog() override;
+
+    // Called on OK; the shell ends its run there.
+    void setLeaveHandler(std::function<void()> leave) { leave_ = std::move(leave); }
 
     // Main thread. False when the dialog could not be made (it is already open, or its pictures
     // are missing).
@@ -20,4 +27,5 @@ public:
 
 private:
     engine::RefPtr<CNDlgLayer> dialog_;
+    std::function<void()> leave_;
 };

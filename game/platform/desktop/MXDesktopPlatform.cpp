@@ -15,7 +15,7 @@ std::unique_ptr<MXDesktopBridge>& current() {
 }
 }  // namespace
 
-bool MXDesktopPlatform::install(const engine::LaunchOptions& options, std::string* error) {
+bool MXDesktopPlatform::install(const Options& options, std::string* error) {
     MXDesktopBridge::Settings settings;
     if (!options.socialFile.empty()) {
         if (!MXSocialProfile::load(options.socialFile, &settings.profile, error)) return false;
@@ -26,6 +26,7 @@ bool MXDesktopPlatform::install(const engine::LaunchOptions& options, std::strin
     settings.device = MXDesktopDevice::fromMachine(dataDir);
     // A headless run has no desktop to show a browser or a mail composer on.
     if (options.headless) settings.opener.clear();
+    settings.leave = options.leave;
 
     uninstall();
     current() = std::make_unique<MXDesktopBridge>(std::move(settings));

@@ -3,9 +3,8 @@
 // the lives rules' local notifications.
 #pragma once
 
+#include <functional>
 #include <string>
-
-#include "engine/backend/LaunchOptions.h"
 
 class MXDesktopBridge;
 
@@ -13,7 +12,17 @@ class MXDesktopPlatform {
 public:
     // False, with a one-line reason, when the social profile cannot be used; nothing is installed
     // then. Installing again replaces the backend.
-    static bool install(const engine::LaunchOptions& options, std::string* error);
+    struct Options {
+        // The simulated social provider's profile (--social); empty: none.
+        std::string socialFile;
+        // Where the device identity is kept; empty: the engine's writable path.
+        std::string dataDir;
+        // No desktop to open a browser or a mail composer on.
+        bool headless = false;
+        // What OK in the exit confirmation does.
+        std::function<void()> leave;
+    };
+    static bool install(const Options& options, std::string* error);
     // Back to the silent platform (the shell calls it when the run ends).
     static void uninstall();
     // The installed desktop backend, or null.

@@ -45,6 +45,7 @@ protected:
         MXDesktopBridge::Settings settings;
         settings.device = MXDesktopDevice("machine-1", "desk", "en_US.UTF-8", dir_);
         settings.opener = std::move(opener);
+        settings.leave = [this] { left_ = true; };
         if (!profileJson.empty()) {
             std::string error;
             EXPECT_TRUE(MXSocialProfile::parse(profileJson, &settings.profile, &error)) << error;
@@ -75,4 +76,6 @@ protected:
     std::ostringstream traceText_;
     std::unique_ptr<engine::EventTrace> trace_;
     std::unique_ptr<MXDesktopBridge> bridge_;
+    // The exit confirmation was answered OK.
+    bool left_ = false;
 };

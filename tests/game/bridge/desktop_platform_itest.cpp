@@ -4,8 +4,6 @@
 
 #include "DesktopBridgeFixture.h"
 #include "GameApp.h"
-#include "engine/backend/LaunchOptions.h"
-#include "engine/backend/ShellControl.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/HeadlessDriver.h"
@@ -28,13 +26,11 @@ protected:
         files->setResourceDirectory("iphone");
         files->setWritablePath(dir_ + "/");
         engine::UserDefault::getInstance()->resetForTests();
-        engine::ShellControl::clear();
     }
     void TearDown() override {
         GameApp::destroyForTests();
         MXDesktopPlatform::uninstall();
         SHUI::SHDialogQueue::shareQueue()->clearQueue();
-        engine::ShellControl::clear();
         DesktopBridgeFixture::TearDown();
         engine::UserDefault::getInstance()->resetForTests();
         engine::FileUtils::getInstance()->reset();
@@ -57,11 +53,11 @@ TEST_F(DesktopPlatformTest, TheExitConfirmationAsksOnceAndOKEndsTheRun) {
     // Cancel keeps the game running; the next request asks again.
     bridge.exitDialog().dialog()->clickCancel(nullptr);
     EXPECT_FALSE(bridge.exitDialog().isOpen());
-    EXPECT_FALSE(engine::ShellControl::isQuitRequested());
+    EXPECT_FALSE(left_);
     MXSharers::showExitConfirmDlg();
     ASSERT_TRUE(bridge.exitDialog().isOpen());
     bridge.exitDialog().dialog()->clickOK(nullptr);
-    EXPECT_TRUE(engine::ShellControl::isQuitRequested());
+    EXPECT_TRUE(left_);
 
     std::vector<std::string> events = platformEvents();
     ASSERT_EQ(events.size(), 5u);
@@ -71,7 +67,7 @@ TEST_F(DesktopPlatformTest, TheExitConfirmationAsksOnceAndOKEndsTheRun) {
 }
 
 TEST_F(DesktopPlatformTest, TheLaunchSchedulesTheComeBackReminderThroughTheDesktop) {
-    engine::LaunchOptions options;
+    MXDesktopPlatform::Options options;
     options.headless = true;
     options.dataDir = dir_;
     std::string error;

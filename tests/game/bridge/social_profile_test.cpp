@@ -1,6 +1,5 @@
 // The social profile of `--social`, the installer that reads it, and the sample profiles.
 #include "DesktopBridgeFixture.h"
-#include "engine/backend/LaunchOptions.h"
 #include "platform/desktop/MXDesktopPlatform.h"
 
 namespace {
@@ -68,7 +67,7 @@ TEST_F(SocialProfileTest, TheSampleProfilesAreFriendsOfEachOther) {
 }
 
 TEST_F(SocialProfileTest, TheInstallerReadsTheProfileOrSaysWhyNot) {
-    engine::LaunchOptions options;
+    MXDesktopPlatform::Options options;
     options.headless = true;
     options.dataDir = dir_;
     options.socialFile = write("broken.json", "{\"facebook\": ");

@@ -6,7 +6,6 @@
 #include "GameApp.h"
 #include "GameplayTest.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/backend/LaunchOptions.h"
 #include "engine/core/ValueObject.h"
 #include "platform/MXMessageDictionary.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -19,11 +18,10 @@ protected:
         GameplayTest::SetUp();
         useLevels("weapons");
         // As `vexmoor --level 1-1`.
-        engine::LaunchOptions::shared().levelStage = 1;
-        engine::LaunchOptions::shared().levelIndex = 1;
+        GameApp::setFirstLevel(1, 1);
     }
     void TearDown() override {
-        engine::LaunchOptions::shared() = engine::LaunchOptions();
+        GameApp::setFirstLevel(0, 0);
         GameApp::destroyForTests();
         BKDataShare::shareData()->setIsPlayingGame(false);
         GameplayTest::TearDown();
@@ -110,7 +108,7 @@ namespace {
 class GameAppHooksTest : public GameplayTest {
 protected:
     void TearDown() override {
-        engine::LaunchOptions::shared() = engine::LaunchOptions();
+        GameApp::setFirstLevel(0, 0);
         GameApp::destroyForTests();
         BKDataShare::shareData()->setIsPlayingGame(false);
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
@@ -120,8 +118,7 @@ protected:
 
 TEST_F(GameAppHooksTest, MusicPausesInTheBackgroundAndResumesOnlyOutsideALevel) {
     useLevels("weapons");
-    engine::LaunchOptions::shared().levelStage = 1;
-    engine::LaunchOptions::shared().levelIndex = 1;
+    GameApp::setFirstLevel(1, 1);
     GameApp::nativeInit(480, 320);
     GameApp* app = GameApp::sharedApp();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
