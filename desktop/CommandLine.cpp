@@ -61,6 +61,8 @@ std::string CommandLine::usage() {
            "                      'F shot FILE' (F frame number, X Y window points from lower left)\n"
            "  --events FILE       write the event trace (JSON lines)\n"
            "  --level S-L         start level L of stage S at once (1-based; spends a life)\n"
+           "  --renderer R        gles (OpenGL ES 2) or sdl (SDL's renderer); default: gles in a\n"
+           "                      window when a GL context can be had, sdl headless\n"
            "  --help              show this help\n";
 }
 
@@ -139,6 +141,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
              }
              o.levelStage = s;
              o.levelIndex = l;
+             return true;
+         }},
+        {"--renderer",
+         [&o](const std::string& v, std::string* why) {
+             if (v != "gles" && v != "sdl") {
+                 *why = "must be gles or sdl";
+                 return false;
+             }
+             o.renderer = v;
              return true;
          }},
         {"--screenshot", text(&o.screenshotPath)},

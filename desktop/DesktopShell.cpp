@@ -15,6 +15,7 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/backend/EventTrace.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/headless/HeadlessGlesBackend.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "desktop/ShellControl.h"
 #include "engine/core/Random.h"
@@ -74,6 +75,45 @@ bool DesktopShell::deliverInput(engine::DisplayBackend& backend) {
     return open;
 }
 
+std::unique_ptr<engine::DisplayBackend> DesktopShell::openBackend(std::string* error) const {
+    const desktop::LaunchOptions& o = options_;
+    engine::Director* director = engine::Director::getInstance();
+    if (o.headless) {
+        director->setWindowSize(o.windowWidth, o.windowHeight);
+        // Headless frames are drawn by SDL's software renderer unless GL ES is asked for: it is
+        // the reference picture, the same on every machine.
+        if (o.render && o.renderer == "gles")
+            return engine::HeadlessGlesBackend::create(o.windowWidth, o.windowHeight, error);
+        return engine::HeadlessBackend::create(o.windowWidth, o.windowHeight, o.render, error);
+    }
+    // In a window GL ES is the faster painter; SDL's renderer stands in when it cannot start,
+    // unless GL ES was asked for by name.
+    std::string glesError;
+    std::unique_ptr<engine::SdlWindowBackend> window;
+    if (o.renderer != "sdl") {
+        window = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight,
+                                                  engine::PainterKind::GLES, &glesError);
+        if (!window && o.renderer == "gles") {
+            if (error) *error = glesError + " (try --renderer sdl)";
+            return nullptr;
+        }
+    }
+    if (!window) {
+        window = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight,
+                                                  engine::PainterKind::SDL, error);
+        if (!window) {
+            if (error) *error += " (try --headless)";
+            return nullptr;
+        }
+        if (!glesError.empty())
+            std::fprintf(stderr, "vexmoor: note: drawing with SDL's renderer (%s)\n", glesError.c_str());
+    }
+    engine::InputDelivery::deliver(window->windowSize());
+    // Without --frames the run ends when the window closes, after its last frame was shown.
+    window->setKeepsLastFrame(!o.screenshotPath.empty() && o.frames == 0);
+    return window;
+}
+
 int DesktopShell::run(const Launch& launch) {
     const desktop::LaunchOptions& o = options_;
     desktop::LaunchOptions::shared() = o;
@@ -118,21 +158,7 @@ int DesktopShell::run(const Launch& launch) {
 
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
-    std::unique_ptr<engine::DisplayBackend> backend;
-    if (o.headless) {
-        director->setWindowSize(o.windowWidth, o.windowHeight);
-        backend = engine::HeadlessBackend::create(o.windowWidth, o.windowHeight, o.render, &error);
-    } else {
-        auto window = engine::SdlWindowBackend::create("Vexmoor", o.windowWidth, o.windowHeight, &error);
-        if (window) {
-            engine::InputDelivery::deliver(window->windowSize());
-            // Without --frames the run ends when the window closes, after its last frame was shown.
-            window->setKeepsLastFrame(!o.screenshotPath.empty() && o.frames == 0);
-            backend = std::move(window);
-        } else {
-            error += " (try --headless)";
-        }
-    }
+    std::unique_ptr<engine::DisplayBackend> backend = openBackend(&error);
     if (!backend) {
         SDL_Quit();
         return fail(EXIT_FAILURE_AT_RUN, error);

@@ -47,6 +47,8 @@ public:
 
 private:
     int fail(int code, const std::string& message) const;
+    // The window or off-screen surface the options ask for, with its painter; null with a reason.
+    std::unique_ptr<engine::DisplayBackend> openBackend(std::string* error) const;
     // Hands the backend's input to the game and the visibility changes to the hook; false once
     // the window was closed.
     bool deliverInput(engine::DisplayBackend& backend);

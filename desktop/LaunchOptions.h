@@ -15,6 +15,8 @@ struct LaunchOptions {
     std::uint64_t frames = 0;
     int windowWidth = 480;
     int windowHeight = 320;
+    // "gles", "sdl", or empty for the default (see --help).
+    std::string renderer;
     std::string screenshotPath;
     std::string dataDir;
     std::string resourcesDir;

@@ -12,6 +12,9 @@ namespace engine {
 
 class Renderer;
 
+// Which painter a backend draws with: SDL's renderer (software off-screen) or OpenGL ES 2.
+enum class PainterKind { SDL, GLES };
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;

@@ -60,4 +60,13 @@ void TextureCache::removeAllTextures() {
     textures_.clear();
 }
 
+std::size_t TextureCache::reloadAllTextures() {
+    std::size_t reloaded = 0;
+    for (auto& [key, texture] : textures_) {
+        const std::string path = texture->getPath();
+        if (!path.empty() && texture->initWithImageFile(path)) ++reloaded;
+    }
+    return reloaded;
+}
+
 }  // namespace engine

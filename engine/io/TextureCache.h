@@ -21,6 +21,10 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);
     void removeAllTextures();
+    // Reads every texture that came from a file again (its pixels and version change, so every
+    // painter uploads it anew); a file that can no longer be read keeps the pixels it had.
+    // Returns how many were read again.
+    std::size_t reloadAllTextures();
     void removeAll() { removeAllTextures(); }
     std::size_t size() const { return textures_.size(); }
 

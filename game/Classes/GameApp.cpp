@@ -12,6 +12,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/ValueObject.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MessageBox.h"
@@ -98,7 +99,10 @@ void GameApp::nativeInit(int width, int height) {
         instance()->applicationDidFinishLaunching();
         return;
     }
-    // The surface was lost and made again: no second launch; the GPU users rebuild themselves.
+    // The surface was lost and made again: no second launch. Textures are read again from their
+    // files and the GPU users rebuild themselves in the new context.
+    director->setWindowSize(width, height);
+    engine::TextureCache::getInstance()->reloadAllTextures();
     engine::NotificationCenter::getInstance()->postNotification(kForegroundEvent);
 }
 

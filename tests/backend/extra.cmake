@@ -1,4 +1,4 @@
-# The painter, sound and widget tests need only the engine (and SDL_image to read screenshots back).
+# The painter, sound and window tests need only the engine and its desktop backends.
 foreach(t ${TEST_TARGETS})
-  set_property(TARGET ${t} PROPERTY LINK_LIBRARIES engine GTest::gmock GTest::gtest_main Threads::Threads)
+  set_property(TARGET ${t} PROPERTY LINK_LIBRARIES engine_desktop GTest::gmock GTest::gtest_main Threads::Threads)
 endforeach()

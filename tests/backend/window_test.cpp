@@ -44,7 +44,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ShellFixture::SetUp();
         std::string error;
-        window_ = engine::SdlWindowBackend::create("test", 960, 640, &error);
+        window_ = engine::SdlWindowBackend::create("test", 960, 640, engine::PainterKind::SDL, &error);
         if (!window_) GTEST_SKIP() << "no dummy video driver: " << error;
         engine::InputDelivery::deliver(window_->windowSize());
         recorder_ = InputRecorder::create();

@@ -1,5 +1,9 @@
 #include "engine/backend/sdl/SdlWindowBackend.h"
 
+#include <cstring>
+#include <vector>
+
+#include "engine/backend/gles/GlesRenderer.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
@@ -11,41 +15,106 @@ constexpr int MOUSE_FINGER = 0;
 }  // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& title, int width, int height,
-                                                           std::string* error) {
+                                                           PainterKind painter, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend());
-    // Smooth scaling when the window is larger than the design area.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    backend->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (painter == PainterKind::GLES) {
+        // GL ES through EGL, as on the phone (X11's GLX would give desktop GL).
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    backend->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!backend->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    // Frames are paced by our own clock, not the display's refresh (which need not be 60 Hz).
-    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!backend->renderer_)
-        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!backend->renderer_) {
-        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    backend->painter_ = std::make_unique<SdlRenderer>(backend->renderer_);
+    const bool open =
+        painter == PainterKind::GLES ? backend->openGlesPainter(error) : backend->openSdlPainter(error);
+    if (!open) return nullptr;
     return backend;
+}
+
+bool SdlWindowBackend::openSdlPainter(std::string* error) {
+    // Smooth scaling when the window is larger than the design area.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Frames are paced by our own clock, not the display's refresh (which need not be 60 Hz).
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    painter_ = std::make_unique<SdlRenderer>(renderer_);
+    return true;
+}
+
+bool SdlWindowBackend::openGlesPainter(std::string* error) {
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+        if (error) *error = std::string("no OpenGL ES 2 context for the window: ") + SDL_GetError();
+        return false;
+    }
+    // Our own clock paces the frames.
+    SDL_GL_SetSwapInterval(0);
+    std::string why;
+    glesPainter_ = GlesRenderer::create(&why);
+    if (!glesPainter_) {
+        if (error) *error = "cannot draw into the window with OpenGL ES 2: " + why;
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glesPainter_->setSurfaceSize(w, h);
+    return true;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
     painter_.reset();
+    glesPainter_.reset();
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Renderer* SdlWindowBackend::renderer() {
+    if (glesPainter_) return glesPainter_.get();
     return painter_.get();
+}
+
+std::uint64_t SdlWindowBackend::painterFrame() const {
+    if (glesPainter_) return glesPainter_->frameNumber();
+    return painter_ ? painter_->frameNumber() : 0;
+}
+
+SDL_Surface* SdlWindowBackend::capture(std::string* error) const {
+    if (!glesPainter_) return Screenshot::capture(renderer_, error);
+    std::vector<std::uint8_t> rgba;
+    if (!glesPainter_->readPixels(&rgba)) {
+        if (error) *error = "cannot read the window's picture back from GL";
+        return nullptr;
+    }
+    const int w = glesPainter_->surfaceWidth(), h = glesPainter_->surfaceHeight();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        if (error) *error = std::string("cannot keep the picture: ") + SDL_GetError();
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+            rgba.data() + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4);
+    return surface;
 }
 
 InputEvent SdlWindowBackend::windowSize() const {
@@ -112,23 +181,33 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, std::vector<InputEven
 }
 
 void SdlWindowBackend::pollEvents(std::vector<InputEvent>& events) {
+    if (glesPainter_) {
+        // The drawable's pixels (more than the window's points on a high-density screen).
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        glesPainter_->setSurfaceSize(w, h);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event, events);
 }
 
 void SdlWindowBackend::present() {
     if (keepsLastFrame_) {
-        lastFrame_.reset(Screenshot::capture(renderer_, nullptr));
-        lastFrameNumber_ = painter_->frameNumber();
+        lastFrame_.reset(capture(nullptr));
+        lastFrameNumber_ = painterFrame();
     }
-    SDL_RenderPresent(renderer_);
+    if (glContext_)
+        SDL_GL_SwapWindow(window_);
+    else
+        SDL_RenderPresent(renderer_);
 }
 
 bool SdlWindowBackend::saveScreenshot(const std::string& path, std::string* error) {
     // Nothing drawn since the last frame was shown: the kept copy is that frame.
-    if (lastFrame_ && lastFrameNumber_ == painter_->frameNumber())
+    if (lastFrame_ && lastFrameNumber_ == painterFrame())
         return Screenshot::saveSurface(lastFrame_.get(), path, error);
-    return Screenshot::save(renderer_, path, error);
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(capture(error));
+    return picture && Screenshot::saveSurface(picture.get(), path, error);
 }
 
 void SdlWindowBackend::waitForNextFrame() {
