@@ -67,8 +67,10 @@ JNIEXPORT void JNICALL VX_RENDERER(nativeOnSurfaceChanged)(JNIEnv*, jclass, jint
     shell().resize(width, height);
 }
 
-JNIEXPORT void JNICALL VX_SHELL(nativeSetPaths)(JNIEnv* env, jclass, jstring resources, jstring data) {
-    shell().setPaths(MXJniString::fromJava(env, resources), MXJniString::fromJava(env, data));
+JNIEXPORT void JNICALL VX_SHELL(nativeOnCreate)(JNIEnv* env, jclass, jstring resources, jstring data,
+                                                jstring language) {
+    shell().create(MXJniString::fromJava(env, resources), MXJniString::fromJava(env, data),
+                   MXJniString::fromJava(env, language));
 }
 
 JNIEXPORT void JNICALL VX_SHELL(nativeSetFirstLevel)(JNIEnv*, jclass, jint stage, jint level) {

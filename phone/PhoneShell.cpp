@@ -6,6 +6,7 @@
 #include "GameApp.h"
 #include "engine/backend/gles/GlesRenderer.h"
 #include "engine/io/FileUtils.h"
+#include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/InputDelivery.h"
 
@@ -28,7 +29,8 @@ PhoneShell& PhoneShell::shared() {
 PhoneShell::PhoneShell() = default;
 PhoneShell::~PhoneShell() = default;
 
-void PhoneShell::setPaths(const std::string& resources, const std::string& data) {
+void PhoneShell::create(const std::string& resources, const std::string& data, const std::string& language) {
+    if (!language.empty()) engine::Device::setCurrentLanguage(language);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!resources.empty()) files->setResourceRoot(resources);
     if (!data.empty()) {

@@ -20,9 +20,9 @@ class PhoneShell {
 public:
     static PhoneShell& shared();
 
-    // Before the first init: where the game's files are and where it may write (the app's
-    // private folder). Empty texts keep the engine's defaults.
-    void setPaths(const std::string& resources, const std::string& data);
+    // Before the first init: where the game's files are, where it may write (the app's private
+    // folder) and the phone's language ("en", "zh", ...). Empty texts keep the engine's defaults.
+    void create(const std::string& resources, const std::string& data, const std::string& language);
     // A developer shortcut: the launch starts this level (1-based) at once.
     void setFirstLevel(int stage, int level);
 
