@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "BudgetReporter.h"
+#include "FrozenScene.h"
 #include "RealLevels.h"
 #include "DataObjects/BKDataGame.h"
 #include "CNLobbyScene.h"
@@ -51,94 +53,9 @@
 
 namespace {
 
-// `vexmoor --headless` draws a 480 x 320 window: one pixel per design point.
-constexpr int WIDTH = 480, HEIGHT = 320;
+using namespace BenchScenes;
+
 constexpr double BUDGET = 1.5;
-// Frames a scene runs before it is frozen: long enough for entry animations to settle.
-constexpr int SETTLE_FRAMES = 90;
-enum class Shown { LEVEL, LOBBY };
-
-// The game's files and a private data folder, set up once.
-void prepareGame() {
-    static bool prepared = false;
-    if (prepared) return;
-    prepared = true;
-    RealLevels::prepare("vexmoor-bench-render");
-}
-
-struct LevelChoice {
-    std::string name;  // "levelSII"
-    std::string path;
-    int stage = 0, index = 0;
-    int bodies = -1;
-};
-
-// The level whose world holds the most bodies (the first of equals, in the game's order).
-// Found once: about as long as loading the 240 levels.
-const LevelChoice& heaviestLevel() {
-    static std::optional<LevelChoice> chosen;
-    if (chosen) return *chosen;
-    prepareGame();
-    const RealLevels::Level best = RealLevels::byBodies().front();
-    std::fprintf(stderr, "render_scenes: heaviest of %d levels: %s with %d bodies\n", RealLevels::COUNT,
-                 best.name().c_str(), best.bodies);
-    chosen = LevelChoice{best.name(), best.file(), best.stage, best.index, best.bodies};
-    return *chosen;
-}
-
-// The scene on stage, run until settled and frozen. Only one at a time: the director is one.
-class FrozenScene {
-public:
-    explicit FrozenScene(Shown which) {
-        prepareGame();
-        // Found first: loading the levels draws random numbers, and each build must be the same.
-        const LevelChoice* level = which == Shown::LEVEL ? &heaviestLevel() : nullptr;
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        SHUI::SHDialogQueue::shareQueue()->resetForTests();
-        engine::Random::shared()->setSeed(7);
-        engine::Clock::setNow(RealLevels::START_TIME);
-        driver_ = std::make_unique<engine::HeadlessDriver>(WIDTH, HEIGHT);
-        engine::Scene* scene = nullptr;
-        if (level) {
-            scene = engine::Scene::create();
-            scene->setName("LevelScene");
-            LevelLayer* layer = level->bodies >= 0
-                                    ? LevelLayer::createLevelFromFile(level->stage, level->index, level->path)
-                                    : nullptr;
-            if (layer) scene->addChild(layer, 0, LevelLayer::kLayerTag);
-            shows_ = layer != nullptr;
-        } else {
-            BKDataGame::shareGame()->lives = 10;
-            scene = CNLobbyScene::scene(0);
-            shows_ = scene && !scene->getChildren().empty();
-        }
-        scene_ = scene;
-        director->runWithScene(scene);
-        driver_->runFrames(SETTLE_FRAMES);
-        director->pause();
-    }
-    ~FrozenScene() {
-        engine::Director* director = engine::Director::getInstance();
-        director->setRenderer(nullptr);
-        SHUI::SHDialogQueue::shareQueue()->clearQueue();
-        scene_.reset();
-        director->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-    }
-    FrozenScene(const FrozenScene&) = delete;
-    FrozenScene& operator=(const FrozenScene&) = delete;
-
-    // One frame of the game's loop: no input, the scheduler paused, the tree drawn.
-    void runFrame() { driver_->runFrame(); }
-    // False when the level or the lobby could not be built (resources missing).
-    bool shows() const { return shows_; }
-
-private:
-    bool shows_ = false;
-    std::unique_ptr<engine::HeadlessDriver> driver_;
-    engine::RefPtr<engine::Scene> scene_;
-};
 
 // A software target of the window's size, as the headless game draws into.
 struct SoftwareTarget {
@@ -258,15 +175,6 @@ long differingPixels(const SDL_Surface* a, const SDL_Surface* b) {
     return differing;
 }
 
-// Records one frame of the running (frozen) scene.
-std::vector<engine::RecordingRenderer::Draw> recordFrame(FrozenScene& scene) {
-    engine::RecordingRenderer recorder;
-    engine::Director::getInstance()->setRenderer(&recorder);
-    scene.runFrame();
-    engine::Director::getInstance()->setRenderer(nullptr);
-    return recorder.draws();
-}
-
 // The scene both sides of a pair draw, rebuilt only when the other scene is asked for, with the
 // pixels in which the two ways' pictures of it differ.
 struct Stage {
@@ -359,30 +267,10 @@ BENCHMARK(BM_LevelStraightSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LobbyNodeTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LobbyStraightSdl)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's CPU time (the median of the repetitions when there are some; CPU time, as
-// the machine is shared and a preempted run would otherwise count the wait) and prints the budget
-// lines at the end.
-class BudgetReporter : public benchmark::ConsoleReporter {
-public:
-    // Colour only on a terminal: scripts/bench reads the budget lines from the start of the line.
-    BudgetReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.error_occurred) {
-                failed_ = true;
-                continue;
-            }
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedCPUTime();
-            } else {
-                singles_[name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
+// Prints one budget line per scene once every side has run.
+class RenderBudgets : public BudgetReporter {
+protected:
+    void printBudgets() override {
         if (timeOf("BM_LevelNodeTree") > 0) {
             const LevelChoice& level = heaviestLevel();
             char what[160];
@@ -392,15 +280,8 @@ public:
         }
         printBudget("the lobby", "BM_LobbyNodeTree", "BM_LobbyStraightSdl");
     }
-    bool failed() const { return failed_; }
 
 private:
-    double timeOf(const std::string& name) const {
-        auto m = medians_.find(name);
-        if (m != medians_.end()) return m->second;
-        auto s = singles_.find(name);
-        return s != singles_.end() ? s->second : 0;
-    }
     void printBudget(const char* what, const std::string& tree, const std::string& straight) const {
         const double t = timeOf(tree), s = timeOf(straight);
         if (t <= 0 || s <= 0) return;  // not run (filtered out or failed)
@@ -408,33 +289,15 @@ private:
         std::printf("budget 2 drawing %s: %.2fx straight SDL (budget %.1fx): %s\n", what, ratio, BUDGET,
                     verdict(ratio <= BUDGET));
     }
-
-    std::map<std::string, double> medians_, singles_;
-    bool failed_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The machine is shared: unless told otherwise, each side runs nine times, the runs of all
-    // four interleaved in random order, and the medians are compared.
-    std::vector<char*> args(argv, argv + argc);
-    bool repetitionsGiven = false, interleavingGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        repetitionsGiven |= a.rfind("--benchmark_repetitions", 0) == 0;
-        interleavingGiven |= a.rfind("--benchmark_enable_random_interleaving", 0) == 0;
-    }
-    static char repetitions[] = "--benchmark_repetitions=9";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    if (!repetitionsGiven) args.push_back(repetitions);
-    if (!interleavingGiven) args.push_back(interleaving);
-    args.push_back(nullptr);
+    std::vector<char*> args = BudgetReporter::interleavedRepetitions(argc, argv);
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    BudgetReporter reporter;
+    RenderBudgets reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The scene goes while the engine still stands.
     currentStage().scene.reset();
