@@ -30,10 +30,10 @@ TEST(CommandLineTest, DefaultsComeFromTheBuildAndTheUser) {
 
 TEST(CommandLineTest, EveryOptionLandsInTheOptions) {
     CommandLine::Result r =
-        parse({"--headless", "--frames",   "120",      "--screenshot", "out.png", "--window",
-               "800x600",    "--data-dir", "d",        "--resources",  "r",       "--lang",
-               "ja",         "--seed",     "42",       "--social",     "s.json",  "--script",
-               "in.txt",     "--events",   "ev.jsonl", "--level=2-17"});
+        parse({"--headless", "--frames",   "120",      "--screenshot", "out.png",    "--window",
+               "800x600",    "--data-dir", "d",        "--resources",  "r",          "--lang",
+               "ja",         "--seed",     "42",       "--social",     "s.json",     "--script",
+               "in.txt",     "--events",   "ev.jsonl", "--level=2-17", "--renderer", "gles"});
     ASSERT_EQ(r.outcome, CommandLine::Outcome::RUN) << r.error;
     const desktop::LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -51,6 +51,8 @@ TEST(CommandLineTest, EveryOptionLandsInTheOptions) {
     EXPECT_EQ(o.eventsFile, "ev.jsonl");
     EXPECT_EQ(o.levelStage, 2);
     EXPECT_EQ(o.levelIndex, 17);
+    EXPECT_EQ(o.renderer, "gles");
+    EXPECT_EQ(parse({}).options.renderer, "");
     // No drawing needs no window.
     EXPECT_TRUE(parse({"--no-render"}).options.headless);
     EXPECT_EQ(parse({"--help"}).outcome, CommandLine::Outcome::HELP);
@@ -77,6 +79,7 @@ TEST(CommandLineTest, MistakesAreNamedOnOneLine) {
         {{"--level", "1-61"}, "'--level'"},
         {{"--level", "1-0"}, "'--level'"},
         {{"--level", "11"}, "'--level'"},
+        {{"--renderer", "vulkan"}, "'--renderer'"},
         {{"--screenshot", ""}, "'--screenshot'"},
         {{"--headless=yes"}, "'--headless'"},
         {{"--no-render", "--screenshot", "x.png"}, "'--screenshot'"},

@@ -184,6 +184,31 @@ TEST_F(FilesTest, PicturesDecodeWithoutADisplay) {
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);
 }
 
+TEST_F(FilesTest, ReloadingReadsFilePicturesAgainAndKeepsWhatCannotBeRead) {
+    // What a lost GL context asks for: every picture from its file again, with a new version.
+    writePicture("pic.png");
+    writePicture("gone.png");
+    files()->setResourceRoot(tempDir_);
+    Texture2D* pic = TextureCache::getInstance()->addImage("pic.png");
+    Texture2D* gone = TextureCache::getInstance()->addImage("gone.png");
+    ASSERT_TRUE(pic && gone);
+    RefPtr<Texture2D> made = Texture2D::createWithPixels(1, 1, {9, 9, 9, 255});
+    TextureCache::getInstance()->addTexture("made", made.get());
+    const unsigned picVersion = pic->version(), goneVersion = gone->version();
+    std::vector<std::uint8_t> px(4 * 2 * 4, 0);
+    px[0] = 77;
+    px[3] = 255;
+    ASSERT_TRUE(Texture2D::createWithPixels(4, 2, px)->saveToFile(tempDir_ + "/pic.png"));
+    writeFile("gone.png", "no longer a picture");
+
+    EXPECT_EQ(TextureCache::getInstance()->reloadAllTextures(), 1u);
+    EXPECT_GT(pic->version(), picVersion);
+    EXPECT_EQ(pic->pixels()[0], 77);
+    EXPECT_EQ(gone->version(), goneVersion);
+    EXPECT_EQ(gone->pixels()[0], 1);
+    EXPECT_EQ(made->pixels()[0], 9);
+}
+
 TEST_F(FilesTest, SpriteSheetFramesKeepRectanglesOffsetsAndRotation) {
     writePicture("sheet.png");
     writeFile("sheet.plist", R"(<plist version="1.0"><dict>

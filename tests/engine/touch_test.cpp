@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "EngineTest.h"
 #include "engine/io/Texture2D.h"
+#include "engine/runtime/InputDelivery.h"
 #include "engine/runtime/TouchDelegate.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
@@ -248,6 +251,48 @@ TEST_F(MenuTest, WindowPointsAreScaledToDesignPoints) {
     big.touchUpAtWindow(Vec2(100, 100));
     big.runFrame();
     EXPECT_EQ(activations, 1);
+}
+
+// Where a targeted handler hears each finger, as InputDelivery hands the platform's touches on.
+struct WhereRecorder : TouchDelegate {
+    bool ccTouchBegan(Touch* t, Event*) override {
+        note("began", t);
+        return true;
+    }
+    void ccTouchMoved(Touch* t, Event*) override { note("moved", t); }
+    void ccTouchEnded(Touch* t, Event*) override { note("ended", t); }
+    void ccTouchCancelled(Touch* t, Event*) override { note("cancelled", t); }
+    void note(const char* what, Touch* t) {
+        log.push_back(std::string(what) + " " + std::to_string(t->getID()) + " " +
+                      std::to_string(static_cast<int>(t->getLocation().x)) + "," +
+                      std::to_string(static_cast<int>(t->getLocation().y)));
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(TouchTest, PlatformTouchesArriveInDesignPointsFromTheLowerLeft) {
+    using Kind = InputEvent::Kind;
+    HeadlessDriver driver(480, 320);
+    WhereRecorder recorder;
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(&recorder, 0, true);
+    // A 960 x 640 surface: two pixels a point; pixels count from the top.
+    EXPECT_TRUE(InputDelivery::deliver(InputEvent::resized(960, 640)));
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(480, 320));
+    InputDelivery::deliver(InputEvent::touch(Kind::TOUCH_BEGAN, 3, 100, 40));
+    InputDelivery::deliver(InputEvent::touch(Kind::TOUCH_MOVED, 3, 200, std::nanf("")));  // unusable
+    InputDelivery::deliver(InputEvent::touch(Kind::TOUCH_MOVED, 3, 200, 640));
+    InputDelivery::deliver(InputEvent::touch(Kind::TOUCH_BEGAN, 4, 0, 0));
+    InputDelivery::deliver(InputEvent::touch(Kind::TOUCH_ENDED, 3, 300, 320));
+    InputDelivery::deliver(InputEvent::touch(Kind::TOUCH_CANCELLED, 4, 2, 2));
+    driver.runFrame();
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"began 3 50,300", "moved 3 100,0", "began 4 0,320",
+                                                      "ended 3 150,160", "cancelled 4 1,319"}));
+    // A wider surface widens the design area; showing and hiding are the shell's business.
+    InputDelivery::deliver(InputEvent::resized(1280, 640));
+    EXPECT_EQ(Director::getInstance()->getWinSize(), Size(640, 320));
+    EXPECT_FALSE(InputDelivery::deliver(InputEvent::of(Kind::HIDDEN)));
+    EXPECT_FALSE(InputDelivery::deliver(InputEvent::of(Kind::QUIT)));
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(&recorder);
 }
 
 }  // namespace

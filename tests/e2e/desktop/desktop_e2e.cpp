@@ -239,16 +239,42 @@ std::vector<std::string> windowLeakOptions() {
 TEST_F(DesktopE2E, WindowedSmokeUnderXvfb) {
     if (::access("/usr/bin/xvfb-run", X_OK) != 0)
         GTEST_SKIP() << "Xvfb (xvfb-run) is not installed; windowed smoke test skipped";
-    Outcome out = run("xvfb-run",
-                      {"-a", "-s", "-screen 0 800x600x24", VEXMOOR, "--data-dir", path("data"), "--frames",
-                       "60", "--screenshot", path("window.png"), "--events", path("window.jsonl")},
-                      true, windowLeakOptions());
+    // The window's default painter (GL ES) and each painter by name.
+    for (std::vector<std::string> painter :
+         {std::vector<std::string>{}, {"--renderer", "gles"}, {"--renderer", "sdl"}}) {
+        const std::string name = painter.empty() ? "default" : painter[1];
+        std::vector<std::string> args = {"-a",
+                                         "-s",
+                                         "-screen 0 800x600x24",
+                                         VEXMOOR,
+                                         "--data-dir",
+                                         path("data"),
+                                         "--frames",
+                                         "60",
+                                         "--screenshot",
+                                         path(name + ".png"),
+                                         "--events",
+                                         path(name + ".jsonl")};
+        args.insert(args.end(), painter.begin(), painter.end());
+        Outcome out = run("xvfb-run", args, true, windowLeakOptions());
+        ASSERT_EQ(out.code, 0) << name << ": " << out.err;
+        Picture p = picture(path(name + ".png"));
+        EXPECT_EQ(p.w, 480) << name;
+        EXPECT_EQ(p.h, 320) << name;
+        EXPECT_GT(p.colours, 200u) << name;
+        EXPECT_NE(readAll(path(name + ".jsonl")).find("\"scene\""), std::string::npos) << name;
+    }
+}
+
+TEST_F(DesktopE2E, HeadlessGlesDrawsOffScreen) {
+    Outcome out =
+        vexmoor({"--headless", "--renderer", "gles", "--frames", "120", "--screenshot", path("gles.png")});
+    if (out.code != 0 && out.err.find("no OpenGL ES 2 context") != std::string::npos) GTEST_SKIP() << out.err;
     ASSERT_EQ(out.code, 0) << out.err;
-    Picture p = picture(path("window.png"));
+    Picture p = picture(path("gles.png"));
     EXPECT_EQ(p.w, 480);
     EXPECT_EQ(p.h, 320);
-    EXPECT_GT(p.colours, 200u);
-    EXPECT_NE(readAll(path("window.jsonl")).find("\"scene\""), std::string::npos);
+    EXPECT_GT(p.colours, 50u);
 }
 
 }  // namespace
