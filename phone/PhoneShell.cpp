@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "GameApp.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/gles/GlesRenderer.h"
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Device.h"
@@ -38,6 +39,11 @@ void PhoneShell::create(const std::string& resources, const std::string& data, c
         files->setWritablePath(data);
     }
     files->setResourceDirectory("iphone");
+    // Sounds are played by their full paths, as a phone audio backend opens files.
+    engine::AudioEngine::getInstance()->setPathResolver([files](const std::string& name) {
+        std::string full = files->fullPathForFilename(name);
+        return full.empty() ? name : full;
+    });
 }
 
 void PhoneShell::setFirstLevel(int stage, int level) {
