@@ -44,11 +44,25 @@ void SHSpriteWeb::showFile(const std::string& image) {
 }
 
 void SHSpriteWeb::setImage(const std::string& url, const std::string& image) {
-    if (!image.empty() && image != placeholderImage_) {
-        placeholderImage_ = image;
-        showFile(image);
+    const bool newPlaceholder = !image.empty() && image != placeholderImage_;
+    if (newPlaceholder) placeholderImage_ = image;
+    if (!url.empty()) {
+        if (newPlaceholder) showFile(image);
+        setRequestUrl(url);
+        return;
     }
-    if (!url.empty()) setRequestUrl(url);
+    // A reused table cell for someone without a picture: only the placeholder, and nothing the
+    // previous address was fetching may land here later.
+    dropDelivery();
+    requestUrl_.clear();
+    state_ = Idle;
+    showFile(placeholderImage_);
+}
+
+void SHSpriteWeb::dropDelivery() {
+    stopListening();
+    unschedule(&SHSpriteWeb::downloadDidFinishUI);
+    unschedule(&SHSpriteWeb::downloadDidFailUI);
 }
 
 void SHSpriteWeb::setRequestUrl(const std::string& url) {
