@@ -39,7 +39,6 @@ void SHSpriteWeb::stopListening() {
 void SHSpriteWeb::showFile(const std::string& image) {
     if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image)) {
         setTexture(texture);
-        setTextureRect(engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
     }
 }
 
@@ -111,9 +110,11 @@ void SHSpriteWeb::downloadDidFinishUI(float) {
         downloadDidFailUI(0);
         return;
     }
-    setTexture(texture);
     if (autoResize_) {
-        setTextureRect(engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+        setTexture(texture);
+    } else {
+        // Without resizing the sprite keeps the area it had, and so its size on screen.
+        setTexture(texture, getTextureRect());
     }
 }
 
