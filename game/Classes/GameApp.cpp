@@ -5,6 +5,8 @@
 #include "CNInfo.h"
 #include "CNLevelServices.h"
 #include "CNLoadingScene.h"
+#include "CNLobbyScene.h"
+#include "CNSelectStageLayer.h"
 #include "DataObjects/BKDataShare.h"
 #include "DataObjects/BKDefaults.h"
 #include "LevelLayer.h"
@@ -25,6 +27,7 @@
 #include "supports/SHCacheManager.h"
 #include "supports/SHLanguages.h"
 #include "supports/SHPlatform.h"
+#include "ui/SHDialogQueue.h"
 
 #define NINJA_TABLE(name, n)                                            \
     const CNAnimation name[] = {                                        \
@@ -79,6 +82,7 @@ FirstLevel& firstLevel() {
 }
 
 const char* const kShowMessagesKey = "GameApp::showMessageBoxInUIThread";
+const char* const kStartLevelKey = "GameApp::startLevel";
 
 bool musicSwitchOn() {
     return engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_MUSIC", true);
@@ -171,7 +175,19 @@ engine::Scene* GameApp::createFirstScene() {
         return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.
     BKDataShare::shareData()->lifeReduce(1);
-    return LevelLayer::createScene(first.stage - 1, first.level - 1);
+    const int stage = first.stage - 1;
+    engine::Scene* lobby = CNLobbyScene::scene(0);
+    engine::RefPtr<engine::Scene> level(LevelLayer::createScene(stage, first.level - 1));
+    // The level lies over the lobby with the stage's level list open, as when it is started from
+    // there, so that every way out of the level lands on that list.
+    engine::Director::getInstance()->getScheduler()->scheduleOnce(
+        [stage, level](float) {
+            engine::UserDefault::getInstance()->setIntegerForKey("lastScene", stage);
+            SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSelectStageLayer::create(stage), 0);
+            engine::Director::getInstance()->pushScene(level.get());
+        },
+        lobby, 0, kStartLevelKey);
+    return lobby;
 }
 
 void GameApp::applicationDidEnterBackground() {

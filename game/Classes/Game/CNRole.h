@@ -39,6 +39,10 @@ public:
     void setAimMarks(engine::Sprite* line, engine::Sprite* mark);
 
 private:
+    // The cache name of a kind's idle animation (an unknown kind reported, then kind 0's).
+    std::string stayAnimation(int weaponKind) const;
+    void runStay(const std::string& stay);
+
     int character = 0;
     int facing = FACING_RIGHT;
     bool casting = false;
