@@ -147,19 +147,23 @@ TEST_F(GlesRenderTest, ATextureIsUploadedOncePerVersion) {
     EXPECT_EQ(at(5, 5), (Rgb{200, 200, 200}));
 }
 
-TEST_F(GlesRenderTest, BrokenCornersAndPicturesWithoutPixelsAreSkipped) {
+TEST_F(GlesRenderTest, BrokenCornersPicturesWithoutPixelsAndAreasBeyondThePictureAreSkipped) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto empty = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
     begin();
     std::vector<engine::DrawVertex> broken = quad(0, 0, 64, 64, {255, 255, 255, 255});
-    broken[1].x = nan;  // the first triangle goes, the second stays
+    broken[1].x = nan;  // a corner of each triangle is broken
     broken[5].y = 1e9f;
     draw(nullptr, broken);
     draw(empty.get(), quad(0, 0, 64, 64));
     draw(nullptr, std::vector<engine::DrawVertex>(2));  // fewer corners than a triangle
+    engine::RefPtr<engine::Texture2D> red = solid(255, 0, 0);
+    std::vector<engine::DrawVertex> beyond = quad(0, 0, 64, 64);
+    beyond[2].u = 1.5f;  // the first triangle reaches outside its picture
+    draw(red.get(), beyond);
     painter_->endFrame();
     EXPECT_EQ(at(60, 2), (Rgb{0, 0, 0}));
-    EXPECT_EQ(painter_->cachedTextureCount(), 0u);
+    EXPECT_EQ(at(2, 60), (Rgb{255, 0, 0}));  // the other triangle of that quad
 }
 
 TEST_F(GlesRenderTest, AfterALostContextTheForegroundNoticeRebuildsEverything) {

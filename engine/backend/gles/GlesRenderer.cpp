@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "engine/io/Texture2D.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -45,6 +46,13 @@ constexpr float COORDINATE_LIMIT = 1e6f;
 bool isDrawable(const DrawVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v) &&
            std::fabs(v.x) < COORDINATE_LIMIT && std::fabs(v.y) < COORDINATE_LIMIT;
+}
+
+// A picture area larger than its picture is a fault of the caller; the SDL painter cannot draw
+// it, so neither does this one (the same tree gives the same picture on both).
+bool insideTexture(const DrawVertex& v) {
+    constexpr float SLACK = 1e-4f;
+    return v.u >= -SLACK && v.u <= 1 + SLACK && v.v >= -SLACK && v.v <= 1 + SLACK;
 }
 
 // A texture not drawn for this many frames leaves the GPU; its Texture2D may be gone.
@@ -275,6 +283,16 @@ void GlesRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* ver
         // A triangle with a broken corner is dropped whole.
         if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2]))
             continue;
+        if (texture && (!insideTexture(vertices[i]) || !insideTexture(vertices[i + 1]) ||
+                        !insideTexture(vertices[i + 2]))) {
+            // Said once a texture, as the SDL painter says it.
+            if (reportedTextures_.insert(texture->id()).second)
+                std::fprintf(stderr,
+                             "vexmoor: a quad reaches outside its %dx%d texture (%s) and is not drawn\n",
+                             texture->width(), texture->height(),
+                             texture->getPath().empty() ? "no file" : texture->getPath().c_str());
+            continue;
+        }
         for (std::size_t k = i; k < i + 3; ++k) {
             const DrawVertex& v = vertices[k];
             batch_.push_back(GlVertex{v.x, v.y, v.color.r, v.color.g, v.color.b, v.color.a, v.u, v.v});

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -105,6 +106,8 @@ private:
     std::vector<PixelRect> clips_;
 
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
+    // Textures whose out-of-picture quads were reported.
+    std::unordered_set<std::uint64_t> reportedTextures_;
     std::uint64_t frame_ = 0;
     std::size_t batches_ = 0;
     std::size_t lastBatches_ = 0;
