@@ -16,7 +16,7 @@ namespace phone {
 namespace {
 
 void report(const std::string& line) {
-    // The phone's log reads the process's standard error.
+    // Standard error: a phone shell hands it on to the phone's log.
     std::fprintf(stderr, "vexmoor: %s\n", line.c_str());
 }
 

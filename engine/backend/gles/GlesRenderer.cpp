@@ -125,8 +125,8 @@ GlesRenderer::~GlesRenderer() {
 
 bool GlesRenderer::buildObjects(std::string* error) {
     // Errors left by others would read as ours below.
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 16; ++i)
+        if (glGetError() == GL_NO_ERROR) break;
     GLuint vertex = compile(GL_VERTEX_SHADER, VERTEX_SHADER, error);
     GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error) : 0;
     if (!fragment) {

@@ -40,8 +40,14 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::create(const std::string& ti
     }
     const bool open =
         painter == PainterKind::GLES ? backend->openGlesPainter(error) : backend->openSdlPainter(error);
-    if (!open) return nullptr;
-    return backend;
+    if (open) return backend;
+    if (painter == PainterKind::GLES) {
+        // A window asked for next (SDL's renderer, as a fallback) must not inherit the GL ES wishes.
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+        SDL_ResetHint(SDL_HINT_OPENGL_ES_DRIVER);
+        SDL_GL_ResetAttributes();
+    }
+    return nullptr;
 }
 
 bool SdlWindowBackend::openSdlPainter(std::string* error) {
