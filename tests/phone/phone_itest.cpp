@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "JavaVm.h"
 #include "engine/backend/headless/EglPbufferContext.h"
 
 extern char** environ;
@@ -36,20 +37,9 @@ JNIEnv* env = nullptr;
 class JavaVM : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string classPath =
-            std::string("-Djava.class.path=") + VEXMOOR_PHONE_CLASSES + ":" + VEXMOOR_PHONE_TEST_CLASSES;
-        std::string libraryPath = std::string("-Djava.library.path=") + VEXMOOR_PHONE_LIBRARIES;
-        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>(libraryPath.c_str()), nullptr},
-                                  {const_cast<char*>("-Xcheck:jni"), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = sizeof options / sizeof options[0];
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        ::JavaVM* vm = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+        env = createJavaVm(std::string(VEXMOOR_PHONE_CLASSES) + ":" + VEXMOOR_PHONE_TEST_CLASSES,
+                           VEXMOOR_PHONE_LIBRARIES);
+        ASSERT_NE(env, nullptr) << "no Java VM";
     }
 };
 
@@ -86,14 +76,15 @@ Picture load(const std::string& path) {
     p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
     for (int y = 0; y < p.height; ++y)
         std::copy_n(static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(p.width) * 4, p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
+                    static_cast<std::size_t>(p.width) * 4,
+                    p.rgba.data() + static_cast<std::size_t>(y) * p.width * 4);
     SDL_FreeSurface(rgba);
     return p;
 }
 
 void save(const Picture& p, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.data()), p.width, p.height,
-                                                        32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.data()), p.width,
+                                                        p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return;
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
@@ -196,12 +187,20 @@ std::map<std::string, Picture> referenceRun(const Folder& folder, const std::vec
         if (s.kind == Step::SHOT) script << s.frame << " shot " << folder.path() << "/" << s.name << ".png\n";
     }
     script.close();
-    std::vector<std::string> args = {VEXMOOR_GAME_BINARY,   "--headless", "--renderer", "sdl",
-                                     "--frames",            std::to_string(kLastFrame),
-                                     "--lang",              "en",
-                                     "--data-dir",          folder.path() + "/data",
-                                     "--resources",         VEXMOOR_RESOURCES,
-                                     "--script",            folder.path() + "/script.txt"};
+    std::vector<std::string> args = {VEXMOOR_GAME_BINARY,
+                                     "--headless",
+                                     "--renderer",
+                                     "sdl",
+                                     "--frames",
+                                     std::to_string(kLastFrame),
+                                     "--lang",
+                                     "en",
+                                     "--data-dir",
+                                     folder.path() + "/data",
+                                     "--resources",
+                                     VEXMOOR_RESOURCES,
+                                     "--script",
+                                     folder.path() + "/script.txt"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -229,12 +228,14 @@ public:
         if (!shellClass || !rendererClass) return;
         jstring r = env->NewStringUTF(resources.c_str()), d = env->NewStringUTF(data.c_str()),
                 l = env->NewStringUTF("en");
-        jobject shell = env->NewObject(
-            shellClass, env->GetMethodID(shellClass, "<init>", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-            r, d, l);
+        jobject shell =
+            env->NewObject(shellClass,
+                           env->GetMethodID(shellClass, "<init>",
+                                            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+                           r, d, l);
         jobject renderer = env->NewObject(
-            rendererClass, env->GetMethodID(rendererClass, "<init>", ("(L" + kPackage + "/VexmoorShell;)V").c_str()),
-            shell);
+            rendererClass,
+            env->GetMethodID(rendererClass, "<init>", ("(L" + kPackage + "/VexmoorShell;)V").c_str()), shell);
         shell_ = env->NewGlobalRef(shell);
         renderer_ = env->NewGlobalRef(renderer);
         touchBegan_ = env->GetMethodID(shellClass, "touchBegan", "(IFF)V");
@@ -244,8 +245,9 @@ public:
         resume_ = env->GetMethodID(shellClass, "onResume", "()V");
         surfaceCreated_ = env->GetMethodID(rendererClass, "onSurfaceCreated", "(II)V");
         drawFrame_ = env->GetMethodID(rendererClass, "onDrawFrame", "()V");
-        for (jobject local : {static_cast<jobject>(r), static_cast<jobject>(d), static_cast<jobject>(l), shell, renderer,
-                              static_cast<jobject>(shellClass), static_cast<jobject>(rendererClass)})
+        for (jobject local :
+             {static_cast<jobject>(r), static_cast<jobject>(d), static_cast<jobject>(l), shell, renderer,
+              static_cast<jobject>(shellClass), static_cast<jobject>(rendererClass)})
             env->DeleteLocalRef(local);
     }
     ~JavaShell() {
@@ -295,16 +297,16 @@ private:
         ADD_FAILURE() << "the Java shell threw";
     }
     jobject shell_ = nullptr, renderer_ = nullptr;
-    jmethodID touchBegan_ = nullptr, touchEnded_ = nullptr, keyDown_ = nullptr, pause_ = nullptr, resume_ = nullptr,
-              surfaceCreated_ = nullptr, drawFrame_ = nullptr;
+    jmethodID touchBegan_ = nullptr, touchEnded_ = nullptr, keyDown_ = nullptr, pause_ = nullptr,
+              resume_ = nullptr, surfaceCreated_ = nullptr, drawFrame_ = nullptr;
 };
 
 // The bridge double's record of the calls the game made into Java.
 std::string takeBridgeCalls() {
     jclass bridge = env->FindClass((kPackage + "/MXJni").c_str());
     if (!bridge) return "";
-    auto calls = static_cast<jstring>(
-        env->CallStaticObjectMethod(bridge, env->GetStaticMethodID(bridge, "takeCalls", "()Ljava/lang/String;")));
+    auto calls = static_cast<jstring>(env->CallStaticObjectMethod(
+        bridge, env->GetStaticMethodID(bridge, "takeCalls", "()Ljava/lang/String;")));
     if (env->ExceptionCheck()) {
         env->ExceptionDescribe();
         env->ExceptionClear();
@@ -364,7 +366,8 @@ TEST(Phone, TheShellPlaysThroughGlesAsTheDesktopDrawsAndSurvivesALostContextPaus
         save(drawn[name], shots + "/" + name + ".png");
         save(expected[name], shots + "/" + name + "-sdl.png");
         const double share = differingShare(drawn[name], expected[name]);
-        std::printf("phone: %-8s %.4f of the pixels differ from the SDL software picture\n", name.c_str(), share);
+        std::printf("phone: %-8s %.4f of the pixels differ from the SDL software picture\n", name.c_str(),
+                    share);
         EXPECT_LE(share, kMaxDifferingShare) << name << " (see " << shots << ")";
     };
     auto inputBefore = [&](int frame) {
@@ -399,7 +402,8 @@ TEST(Phone, TheShellPlaysThroughGlesAsTheDesktopDrawsAndSurvivesALostContextPaus
     // In the background no frame runs; back in front the play goes on where it was.
     shell.pause();
     for (int i = 0; i < 20; ++i) shell.drawFrame();
-    EXPECT_EQ(differingShare(readBack(), drawn["restored"], 0, 0), 0.0) << "a frame was drawn in the background";
+    EXPECT_EQ(differingShare(readBack(), drawn["restored"], 0, 0), 0.0)
+        << "a frame was drawn in the background";
     shell.resume();
     shell.drawFrame();
     shotsAfter(kLostAfter + 2);

@@ -39,22 +39,6 @@ void main() {
 }
 )";
 
-// Broken data (numbers that are not, or absurdly far out) is dropped as the SDL painter drops it,
-// so both painters show the same picture of the same tree.
-constexpr float COORDINATE_LIMIT = 1e6f;
-
-bool isDrawable(const DrawVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v) &&
-           std::fabs(v.x) < COORDINATE_LIMIT && std::fabs(v.y) < COORDINATE_LIMIT;
-}
-
-// A picture area larger than its picture is a fault of the caller; the SDL painter cannot draw
-// it, so neither does this one (the same tree gives the same picture on both).
-bool insideTexture(const DrawVertex& v) {
-    constexpr float SLACK = 1e-4f;
-    return v.u >= -SLACK && v.u <= 1 + SLACK && v.v >= -SLACK && v.v <= 1 + SLACK;
-}
-
 // A texture not drawn for this many frames leaves the GPU; its Texture2D may be gone.
 constexpr std::uint64_t TEXTURE_IDLE_FRAMES = 300;
 
@@ -281,10 +265,10 @@ void GlesRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* ver
     batch_.reserve(batch_.size() + count);
     for (std::size_t i = 0; i < count; i += 3) {
         // A triangle with a broken corner is dropped whole.
-        if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2]))
+        if (!vertices[i].isDrawable() || !vertices[i + 1].isDrawable() || !vertices[i + 2].isDrawable())
             continue;
-        if (texture && (!insideTexture(vertices[i]) || !insideTexture(vertices[i + 1]) ||
-                        !insideTexture(vertices[i + 2]))) {
+        if (texture && (!vertices[i].isInsideTexture() || !vertices[i + 1].isInsideTexture() ||
+                        !vertices[i + 2].isInsideTexture())) {
             // Said once a texture, as the SDL painter says it.
             if (reportedTextures_.insert(texture->id()).second)
                 std::fprintf(stderr,

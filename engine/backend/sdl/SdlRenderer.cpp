@@ -21,21 +21,6 @@ constexpr int GL_ONE_MINUS_DST_ALPHA = 773;
 constexpr int GL_DST_COLOR = 774;
 constexpr int GL_ONE_MINUS_DST_COLOR = 775;
 
-// Vertices farther out than this (or not numbers at all) come from broken data; the software
-// rasteriser turns coordinates into fixed-point integers and must never see them.
-constexpr float COORDINATE_LIMIT = 1e6f;
-
-bool isDrawable(const DrawVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v) &&
-           std::fabs(v.x) < COORDINATE_LIMIT && std::fabs(v.y) < COORDINATE_LIMIT;
-}
-
-// SDL refuses a whole batch when one texture coordinate lies outside its texture.
-bool insideTexture(const DrawVertex& v) {
-    constexpr float SLACK = 1e-4f;
-    return v.u >= -SLACK && v.u <= 1 + SLACK && v.v >= -SLACK && v.v <= 1 + SLACK;
-}
-
 // A texture not drawn for this many frames is dropped from the GPU; its Texture2D may be gone.
 constexpr std::uint64_t TEXTURE_IDLE_FRAMES = 300;
 
@@ -169,10 +154,10 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
     }
     for (std::size_t i = 0; i < count; i += 3) {
         // A triangle with a broken corner is dropped whole.
-        if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2]))
+        if (!vertices[i].isDrawable() || !vertices[i + 1].isDrawable() || !vertices[i + 2].isDrawable())
             continue;
-        if (sdlTexture && (!insideTexture(vertices[i]) || !insideTexture(vertices[i + 1]) ||
-                           !insideTexture(vertices[i + 2]))) {
+        if (sdlTexture && (!vertices[i].isInsideTexture() || !vertices[i + 1].isInsideTexture() ||
+                           !vertices[i + 2].isInsideTexture())) {
             // A picture area larger than its picture is a fault in the caller: say so, once a texture.
             if (reportedTextures_.insert(texture->id()).second)
                 SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,

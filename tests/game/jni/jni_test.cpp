@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "JavaVm.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "platform/MXApplication.h"
 #include "platform/MXBridge.h"
@@ -30,21 +31,8 @@ jclass bridgeClass = nullptr;
 class JavaVM : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string classPath = std::string("-Djava.class.path=") + VEXMOOR_JNI_CLASSES;
-        std::string libraryPath = std::string("-Djava.library.path=") + VEXMOOR_JNI_LIBRARIES;
-        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>(libraryPath.c_str()), nullptr},
-                                  // Misuse of JNI (a call with an exception pending, a bad
-                                  // reference) stops the VM instead of passing unnoticed.
-                                  {const_cast<char*>("-Xcheck:jni"), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = sizeof options / sizeof options[0];
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        ::JavaVM* vm = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+        env = createJavaVm(VEXMOOR_JNI_CLASSES, VEXMOOR_JNI_LIBRARIES);
+        ASSERT_NE(env, nullptr) << "no Java VM";
         jclass local = env->FindClass(MXJniBridge::defaultClassName().c_str());
         ASSERT_NE(local, nullptr) << "the test double of the bridge class is missing";
         bridgeClass = static_cast<jclass>(env->NewGlobalRef(local));
