@@ -15,7 +15,7 @@ TEST(InputScriptTest, ReadsEveryCommandInFrameOrder) {
         script.parse("# a tap and a drag\n"
                      "10 down 100 50.5\n"
                      "\n"
-                     "12 move 120 60\r\n"
+                     "12 move 120 60 mouse\r\n"
                      "5 back\n"
                      "12 up 120 60\n"
                      "30 shot shots/after drag.png\n",
@@ -29,9 +29,12 @@ TEST(InputScriptTest, ReadsEveryCommandInFrameOrder) {
     EXPECT_FLOAT_EQ(c[1].x, 100);
     EXPECT_FLOAT_EQ(c[1].y, 50.5f);
     EXPECT_EQ(c[1].line, 2);
+    EXPECT_FALSE(c[1].mouse);
     // Same frame: file order.
     EXPECT_EQ(c[2].kind, Kind::MOVE);
+    EXPECT_TRUE(c[2].mouse);
     EXPECT_EQ(c[3].kind, Kind::UP);
+    EXPECT_FALSE(c[3].mouse);
     EXPECT_EQ(c[4].kind, Kind::SHOT);
     EXPECT_EQ(c[4].file, "shots/after drag.png");
     EXPECT_EQ(script.lastFrame(), 30u);
@@ -50,6 +53,8 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"\n\n3 tap 1 1\n", "line 3: "},
         {"3 down 1\n", "line 1: "},
         {"3 down 1 2 3\n", "line 1: "},
+        {"3 down 1 2 finger\n", "line 1: "},
+        {"3 up 1 2 mouse mouse\n", "line 1: "},
         {"3 move one 2\n", "line 1: "},
         {"3 up 1 nan\n", "line 1: "},
         {"3 back now\n", "line 1: "},

@@ -73,8 +73,7 @@ void CNRole::update(float dt) {
     if (targetMark) targetMark->setVisible(aiming);
     if (eyeLine) eyeLine->setVisible(aiming);
     if (!aiming) return;
-    const float a = LevelLayer::targetOffset();
-    const engine::Vec2 target = level->getTouchPoint() + engine::Vec2(-a, a);
+    const engine::Vec2 target = level->getAimTarget();
     const engine::Vec2 d = target - getPosition();
     if (targetMark) targetMark->setPosition(target);
     if (eyeLine) {
