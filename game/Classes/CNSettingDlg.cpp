@@ -12,10 +12,20 @@
 namespace {
 
 constexpr float kKnobShift = 33;
-const engine::Vec2 kMusicTrack(230, 205);
-const engine::Vec2 kSoundTrack(230, 130);
+// The music and sound rows sit a little higher and closer than they would alone, to make room for
+// the aim guide's row, whose caption stands beside its switch.
+const engine::Vec2 kMusicCaption(230, 239);
+const engine::Vec2 kMusicTrack(230, 213);
+const engine::Vec2 kDivider(230, 191);
+const engine::Vec2 kSoundCaption(230, 174);
+const engine::Vec2 kSoundTrack(230, 149);
+const engine::Vec2 kAimGuideCaption(165, 112);
+const engine::Vec2 kAimGuideTrack(305, 112);
+const engine::Vec2 kVersionLine(230, 84);
 
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
+void click() {
+    engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav");
+}
 
 engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -48,9 +58,9 @@ void CNSettingDlg::addSwitchTexts(const engine::Vec2& track) {
     const char* texts[] = {"ON", "OFF"};
     const float dx[] = {-30, 30};
     for (int i = 0; i < 2; ++i) {
-        engine::Label* label =
-            engine::Label::create(languages->valueForString(texts[i]), "Font_Helvetica_Bold", 16, engine::Size(40, 50),
-                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+        engine::Label* label = engine::Label::create(
+            languages->valueForString(texts[i]), "Font_Helvetica_Bold", 16, engine::Size(40, 50),
+            engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
         label->setColor(engine::Color3B(40, 70, 7));
         label->setPosition(track.x + dx[i], track.y);
         addChild(label, 3);
@@ -62,25 +72,31 @@ bool CNSettingDlg::init() {
     SHLanguages* languages = SHLanguages::curLanguages();
 
     engine::Sprite* background = addPicture(this, "message/accept.png", engine::Vec2(240, 180));
-    addPicture(this, languages->valueForFile("gongyong/music.png"), engine::Vec2(230, 235));
-    addPicture(this, languages->valueForFile("gongyong/xian.png"), engine::Vec2(230, 180));
-    addPicture(this, languages->valueForFile("gongyong/sound.png"), engine::Vec2(230, 160));
+    addPicture(this, languages->valueForFile("gongyong/music.png"), kMusicCaption);
+    addPicture(this, languages->valueForFile("gongyong/xian.png"), kDivider);
+    addPicture(this, languages->valueForFile("gongyong/sound.png"), kSoundCaption);
+    addPicture(this, languages->valueForFile("gongyong/aimguide.png"), kAimGuideCaption);
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 2);
-    musicTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this, &CNSettingDlg::ONMusic);
-    soundTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this, &CNSettingDlg::ONSound);
-    for (auto [track, at] : {std::pair{musicTrack_, kMusicTrack}, std::pair{soundTrack_, kSoundTrack}}) {
+    musicTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
+                                                &CNSettingDlg::ONMusic);
+    soundTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
+                                                &CNSettingDlg::ONSound);
+    aimGuideTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
+                                                   &CNSettingDlg::ONAimGuide);
+    for (auto [track, at] : {std::pair{musicTrack_, kMusicTrack}, std::pair{soundTrack_, kSoundTrack},
+                             std::pair{aimGuideTrack_, kAimGuideTrack}}) {
         if (!track) continue;
         track->setPosition(at);
         menu->addChild(track);
+        addSwitchTexts(at);
     }
-    addSwitchTexts(kMusicTrack);
-    addSwitchTexts(kSoundTrack);
     musicKnob_ = engine::Sprite::create("gongyong/onoff1.png");
     soundKnob_ = engine::Sprite::create("gongyong/onoff1.png");
-    for (engine::Sprite* knob : {musicKnob_, soundKnob_}) {
+    aimGuideKnob_ = engine::Sprite::create("gongyong/onoff1.png");
+    for (engine::Sprite* knob : {musicKnob_, soundKnob_, aimGuideKnob_}) {
         if (knob) addChild(knob, 4);
     }
 
@@ -89,9 +105,9 @@ bool CNSettingDlg::init() {
         contact->setPosition(230, 55);
         menu->addChild(contact);
     }
-    engine::Label* contactText =
-        engine::Label::create(languages->valueForString("Contact us"), "Helvetica-Bold", 15, engine::Size(200, 50),
-                              engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+    engine::Label* contactText = engine::Label::create(
+        languages->valueForString("Contact us"), "Helvetica-Bold", 15, engine::Size(200, 50),
+        engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
     contactText->setColor(engine::Color3B(251, 135, 9));
     contactText->setPosition(230, 55);
     addChild(contactText, 3);
@@ -107,7 +123,7 @@ bool CNSettingDlg::init() {
     std::string version = languages->valueForString("Vexmoor") + " " + MXApplication::getAppVersion();
     engine::Label* versionLine = engine::Label::create(version, "Font_Helvetica_Bold", 13);
     versionLine->setColor(engine::Color3B(251, 135, 9));
-    versionLine->setPosition(230, 100);
+    versionLine->setPosition(kVersionLine);
     addChild(versionLine, 1);
 
     // The stored switches are written back, so a fresh store holds both as on.
@@ -121,6 +137,8 @@ bool CNSettingDlg::init() {
     audio->setBackgroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
     placeKnob(musicKnob_, musicTrack_, musicOn_);
     storeFlag(kMusicKey, musicOn_);
+    aimGuideOn_ = defaults->getBoolForKey(kAimGuideKey, false);
+    placeKnob(aimGuideKnob_, aimGuideTrack_, aimGuideOn_);
     return true;
 }
 
@@ -142,11 +160,18 @@ void CNSettingDlg::ONSound(engine::Ref*) {
     click();
 }
 
+void CNSettingDlg::ONAimGuide(engine::Ref*) {
+    aimGuideOn_ = !aimGuideOn_;
+    placeKnob(aimGuideKnob_, aimGuideTrack_, aimGuideOn_);
+    storeFlag(kAimGuideKey, aimGuideOn_);
+    click();
+}
+
 void CNSettingDlg::ONContact(engine::Ref*) {
     click();
     SHLanguages* languages = SHLanguages::curLanguages();
-    std::string subject = languages->valueForString("Vexmoor") + "Android" + MXApplication::getAppVersion() + " " +
-                          languages->valueForString("Suggestion");
+    std::string subject = languages->valueForString("Vexmoor") + "Android" + MXApplication::getAppVersion() +
+                          " " + languages->valueForString("Suggestion");
     MXSharers::shareByEmailWithFile(nullptr, subject, "");
     close();
 }

@@ -1,5 +1,6 @@
 #include "CNRole.h"
 
+#include "CNAimGuide.h"
 #include "CNCommon.h"
 #include "CNPlaceholder.h"
 #include <cmath>
@@ -71,7 +72,8 @@ void CNRole::update(float dt) {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     const bool aiming = level && level->isTouching();
     if (targetMark) targetMark->setVisible(aiming);
-    if (eyeLine) eyeLine->setVisible(aiming);
+    if (eyeLine) eyeLine->setVisible(aiming && !aimGuide);
+    if (aimGuide && level) aimGuide->follow(*level, aiming);
     if (!aiming) return;
     const engine::Vec2 target = level->getAimTarget();
     const engine::Vec2 d = target - getPosition();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CNAimGuide.h"
 #include "CNBarrier.h"
 #include "CNBarrierTable.h"
 #include "CNBlastQueryCallback.h"
@@ -916,6 +917,11 @@ CNRole* LevelLayer::createRole(const engine::Vec2& position) {
         addChild(target, 2);
     }
     made->setAimMarks(eyeLine, target);
+    if (CNAimGuide::isEnabled()) {
+        CNAimGuide* guide = CNAimGuide::create();
+        addChild(guide, 2);
+        made->setAimGuide(guide);
+    }
     role = made;
     return made;
 }
