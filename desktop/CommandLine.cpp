@@ -63,6 +63,7 @@ std::string CommandLine::usage() {
            "                      ('F down X Y mouse'): the aim mark then sits at the pointer\n"
            "  --events FILE       write the event trace (JSON lines)\n"
            "  --level S-L         start level L of stage S at once (1-based; spends a life)\n"
+           "  --version           print the version and exit\n"
            "  --help              show this help\n";
 }
 
@@ -168,6 +169,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
             result.outcome = Outcome::HELP;
             return result;
         }
+        if (name == "--version") {
+            result.outcome = Outcome::VERSION;
+            return result;
+        }
         if (name == "--headless" || name == "--no-render") {
             if (inlineValue) return fail("option '" + name + "' takes no value");
             if (name == "--headless")
@@ -202,6 +207,11 @@ bool CommandLine::parseMain(int argc, char** argv, const std::string& defaultSer
                           engine::FileUtils::getInstance()->getWritablePath());
     if (parsed.outcome == Outcome::HELP) {
         std::fputs(usage().c_str(), stdout);
+        exitCode = DesktopShell::EXIT_OK;
+        return false;
+    }
+    if (parsed.outcome == Outcome::VERSION) {
+        std::printf("vexmoor %s\n", VEXMOOR_VERSION);
         exitCode = DesktopShell::EXIT_OK;
         return false;
     }

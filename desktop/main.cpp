@@ -9,6 +9,7 @@
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
+#include "desktop/InstallLayout.h"
 #include "net/BKNetWrapper.h"
 #include "platform/desktop/MXDesktopBridge.h"
 #include "platform/desktop/MXDesktopPlatform.h"
@@ -17,7 +18,8 @@
 int main(int argc, char** argv) {
     engine::LaunchOptions parsed;
     int exitCode = 0;
-    if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL, VEXMOOR_DEFAULT_RESOURCES, parsed,
+    if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL,
+                                         desktop::InstallLayout::resourcesDir(VEXMOOR_DEFAULT_RESOURCES), parsed,
                                          exitCode))
         return exitCode;
 

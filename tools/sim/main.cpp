@@ -15,7 +15,8 @@ const char* const kUsage =
     "                       [--resources DIR] [--data-dir DIR] [--max-frames N] [--throw X,Y]...\n"
     "                       [--throw-at F:X,Y]...\n"
     "       vexmoor-sim solve --level FILE [--stage S] [--index L] [--character C] [--jobs N]\n"
-    "       vexmoor-sim validate [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n";
+    "       vexmoor-sim validate [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n"
+    "       vexmoor-sim --version\n";
 
 int runCommand(const std::vector<std::string>& args) {
     SimOptions options;
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string command = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (command == "--version") {
+        std::printf("vexmoor-sim %s\n", VEXMOOR_VERSION);
+        return SimRun::EXIT_OK;
+    }
     if (command == "run") return runCommand(rest);
     if (command == "solve") return SimSolve::main(rest, VEXMOOR_DEFAULT_RESOURCES);
     if (command == "validate") return SimValidate::main(rest, VEXMOOR_DEFAULT_RESOURCES);

@@ -44,6 +44,10 @@ public:
     CNAimGuide* getAimGuide() const { return aimGuide; }
 
 private:
+    // The cache name of a kind's idle animation (an unknown kind reported, then kind 0's).
+    std::string stayAnimation(int weaponKind) const;
+    void runStay(const std::string& stay);
+
     int character = 0;
     int facing = FACING_RIGHT;
     bool casting = false;

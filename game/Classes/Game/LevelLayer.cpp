@@ -26,6 +26,7 @@
 #include "CNInfo.h"
 #include "CNLevelCode.h"
 #include "CNLevelFile.h"
+#include "CNLevelLoadFailure.h"
 #include "CNLevelServices.h"
 #include "CNLevelStarInfoTable.h"
 #include "CNLoseLayer.h"
@@ -213,6 +214,16 @@ void LevelLayer::update(float dt) {
     (void)dt;  // the step is fixed so that every run of a level plays the same
     moveAirship();
     rotateLight();
+    if (loadFailed) {
+        // Without its file the level has nothing to win; it must not count as won.
+        if (resultPending) {
+            resultPending = false;
+            inputEnabled = false;
+            suspend();
+            CNLevelLoadFailure::shareFailure()->report();
+        }
+        return;
+    }
     if (world) world->Step(kStep, 8, 3);
     const int inFlight = countInFlight();
     engine::Node* cages = getContainer(COMPANIONS);
@@ -448,7 +459,8 @@ void LevelLayer::ccTouchesEnded(const std::vector<engine::Touch*>& touches, engi
     }
     touchPoint = SHUtilities::getLocationByTouchesInNode(touches, this);
     const engine::Vec2 aim = getAimTarget() - role->getPosition();
-    if (!weaponQueue.empty() && !role->isCasting()) {
+    // A release on the aim's own start gives no direction; a weapon thrown so would hang still.
+    if (!weaponQueue.empty() && !role->isCasting() && aim.length() >= 1) {
         const float delay = role->playThrow(weaponQueue.front()->getKind());
         role->setCasting(true);
         throwAim = aim;
@@ -800,6 +812,7 @@ void LevelLayer::loadLevel() {
     const CNLevelFile file =
         CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);
     if (file.isEmpty()) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 661);
+    loadFailed = !file.hasElements();
     for (const CNLevelFile::Entry& entry : file.getEntries()) {
         if (!entry.hasCode) {
             // Nothing to tell what the entry is.
@@ -898,7 +911,7 @@ CNRole* LevelLayer::createRole(const engine::Vec2& position) {
         character = 0;
     }
     const int firstKind = weaponQueue.empty() ? 0 : weaponQueue.front()->getKind();
-    CNRole* made = CNRole::create(character, (firstKind >= 0 && firstKind <= 3) ? firstKind : 0);
+    CNRole* made = CNRole::create(character, firstKind);
     if (!made) return nullptr;
     made->setAnchorPoint(engine::Vec2(0.5f, 0.42f));
     made->setPosition(position);

@@ -157,6 +157,8 @@ public:
     bool isWon() const { return won; }
     bool isLost() const { return lost; }
     bool isFinished() const { return finished; }
+    // The level file was missing, unreadable or had no element list: the level is not played.
+    bool isLoadFailed() const { return loadFailed; }
     bool isResultPending() const { return resultPending; }
     bool isInputEnabled() const { return inputEnabled; }
     bool isNewRecord() const { return newRecord; }
@@ -239,4 +241,5 @@ private:
     std::string levelFile;
     engine::Vec2 rolePosition;
     bool rolePositionSeen = false;
+    bool loadFailed = false;
 };

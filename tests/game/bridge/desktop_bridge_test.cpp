@@ -297,15 +297,17 @@ TEST_F(DesktopBridgeTest, OnlyWebAndMailAddressesReachTheOpenerAsOneArgument) {
     MXApplication::openURL("HTTP://vexmoor.example", false);
     std::string file = dir_ + "/log file.txt";
     MXSharers::shareByEmailWithFile(&file, "subject", "body");
-    MXSharers::shareByEmailWithFile(nullptr, "subject", "body");
+    MXSharers::shareByEmailWithFile(nullptr, "Vexmoor 1.0 Suggestion&cc=x?", "body");
     bridge.opener().waitForAll();
 
     std::ifstream in(opener + ".args");
     std::vector<std::string> args;
     for (std::string line; std::getline(in, line);) args.push_back(line);
     // The openers run side by side, so they may write in any order.
+    const std::string mail = std::string("mailto:") + VEXMOOR_CONTACT_MAIL;
     std::vector<std::string> expected = {tricky, "HTTP://vexmoor.example",
-                                         "mailto:?attach=" + dir_ + "/log%20file.txt", "mailto:"};
+                                         mail + "?subject=subject&attach=" + dir_ + "/log%20file.txt",
+                                         mail + "?subject=Vexmoor%201.0%20Suggestion%26cc%3Dx%3F"};
     std::sort(args.begin(), args.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(args, expected);

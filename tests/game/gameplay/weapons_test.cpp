@@ -278,4 +278,30 @@ TEST_F(WeaponsTest, AWeaponDueAfterTheLevelIsWonIsNotThrown) {
     EXPECT_EQ(layer->getWeaponQueue().size(), 4u);
 }
 
+TEST_F(WeaponsTest, AReleaseOnTheCharacterThrowsNothing) {
+    // The target lies `distance` points right of the character; under one point there is no
+    // direction to throw in.
+    const struct {
+        float distance;
+        bool throws;
+    } cases[] = {{0, false}, {0.5f, false}, {1.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        LevelLayer* layer = arena();
+        const float a = LevelLayer::targetOffset();
+        const engine::Vec2 at = layer->getRole()->getPosition() + engine::Vec2(a + c.distance, -a);
+        const std::size_t weapons = layer->getWeaponQueue().size();
+        CNWeaponIcon* first = layer->getWeaponQueue().front().get();
+        driver.touchDown(at);
+        driver.touchUp(at);
+        driver.runFrames(2);
+        EXPECT_EQ(layer->getRole()->isCasting(), c.throws);
+        driver.runFrames(30);
+        EXPECT_EQ(layer->getWeaponQueue().size(), c.throws ? weapons - 1 : weapons);
+        EXPECT_EQ(layer->getWeaponQueue().front().get() == first, !c.throws);
+        EXPECT_EQ(inContainer(layer, LevelLayer::DARTS) > 0, c.throws);
+        resetEngine();
+    }
+}
+
 }  // namespace
