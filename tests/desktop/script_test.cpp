@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "desktop/InputScript.h"
+#include "desktop/ScriptPlayer.h"
+#include "engine/core/RefPtr.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/HeadlessDriver.h"
+#include "engine/runtime/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 using desktop::InputScript;
 using Kind = InputScript::Command::Kind;
@@ -75,6 +82,43 @@ TEST(InputScriptTest, ErrorsNameTheFile) {
     std::string error;
     EXPECT_FALSE(script.load("/no/such/script.txt", &error));
     EXPECT_NE(error.find("/no/such/script.txt"), std::string::npos);
+}
+
+// Records whether each press it gets came from the mouse.
+struct SourceRecorder : engine::Layer {
+    static SourceRecorder* create() {
+        return engine::createAutoreleased<SourceRecorder>([](SourceRecorder& r) {
+            if (!r.init()) return false;
+            r.setTouchMode(TouchMode::ONE_BY_ONE);
+            r.setTouchEnabled(true);
+            return true;
+        });
+    }
+    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override {
+        mouse.push_back(touch->isMouse());
+        return true;
+    }
+    std::vector<bool> mouse;
+};
+
+TEST(ScriptPlayerTest, LinesMarkedMouseReachTheGameAsTheMouse) {
+    engine::Director::getInstance()->reset();
+    engine::HeadlessDriver driver(480, 320);
+    engine::RefPtr<SourceRecorder> recorder(SourceRecorder::create());
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(recorder.get());
+    engine::Director::getInstance()->runWithScene(scene);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("2 down 10 10\n3 up 10 10\n4 down 20 20 mouse\n5 up 20 20 mouse\n", &error))
+        << error;
+    desktop::ScriptPlayer player(script);
+    for (std::uint64_t frame = 1; frame <= 6; ++frame) {
+        player.deliverInput(frame);
+        driver.runFrame();
+    }
+    EXPECT_EQ(recorder->mouse, (std::vector<bool>{false, true}));
+    engine::Director::getInstance()->reset();
 }
 
 }  // namespace
