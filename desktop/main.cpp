@@ -27,13 +27,23 @@ int main(int argc, char** argv) {
     desktop::DesktopShell shell(parsed);
     shell.setHeadlessFrameGate([] {
         // The simulated platform answers and the network transfers finish before the next
-        // virtual frame (bounded, so a hung peer cannot stall a run for long).
+        // virtual frame. The wait is bounded per stretch of network activity, not per frame, so
+        // a peer that never answers stalls a run once, for at most 10 s; the frames then run on
+        // and the game meets the silence as a player would.
+        static std::chrono::steady_clock::time_point deadline;
+        static bool busy = false;
         if (MXDesktopBridge* bridge = MXDesktopPlatform::installed()) bridge->waitUntilIdle();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        if (SHSupports::SHHttpRequest::activeWorkerCount() == 0) {
+            busy = false;
+            return;
+        }
+        if (!busy) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        busy = true;
         while (SHSupports::SHHttpRequest::activeWorkerCount() > 0 &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (SHSupports::SHHttpRequest::activeWorkerCount() == 0) busy = false;
     });
     shell.setVisibilityHook([](bool shown) {
         GameApp* app = GameApp::sharedApp();

@@ -37,7 +37,8 @@ bool InputDelivery::deliver(const InputEvent& event) {
         // A platform that sends a position that is not a number sends nothing usable.
         if (!std::isfinite(event.x) || !std::isfinite(event.y)) return true;
         const float height = director->getWindowSize().height;
-        director->queueTouch(phase, event.pointer, director->windowToDesign(Vec2(event.x, height - event.y)));
+        director->queueTouch(phase, event.pointer, director->windowToDesign(Vec2(event.x, height - event.y)),
+                             event.source);
         return true;
     }
     switch (event.kind) {

@@ -4,6 +4,8 @@
 // on them itself (visibility, quit).
 #pragma once
 
+#include "engine/runtime/Touch.h"
+
 namespace engine {
 
 struct InputEvent {
@@ -26,15 +28,19 @@ struct InputEvent {
     // desktop, pixels on the phone) counted from the top left, as platforms count.
     int pointer = 0;
     float x = 0, y = 0;
+    // A mouse aims at its pointer, a finger beside itself.
+    Touch::Source source = Touch::Source::FINGER;
     // RESIZED: the new surface size in the same units.
     int width = 0, height = 0;
 
-    static InputEvent touch(Kind kind, int pointer, float x, float y) {
+    static InputEvent touch(Kind kind, int pointer, float x, float y,
+                            Touch::Source source = Touch::Source::FINGER) {
         InputEvent e;
         e.kind = kind;
         e.pointer = pointer;
         e.x = x;
         e.y = y;
+        e.source = source;
         return e;
     }
     static InputEvent resized(int width, int height) {

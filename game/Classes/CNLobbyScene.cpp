@@ -399,4 +399,8 @@ void CNLobbyScene::onExit() {
     engine::Layer::onExit();
 }
 
-void CNLobbyScene::keyBackClicked() { MXSharers::showExitConfirmDlg(); }
+void CNLobbyScene::keyBackClicked() {
+    // The busy view takes this key away with itself; leaving is for the next one.
+    if (BRUtility::isActivityShown()) return;
+    MXSharers::showExitConfirmDlg();
+}

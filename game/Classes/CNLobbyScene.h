@@ -3,6 +3,7 @@
 // is a dialog over it; levels are pushed over it and popped back.
 #pragma once
 
+#include "CNUpdateOffer.h"
 #include "dialogs/CNDlgDelegate.h"
 #include "dialogs/CNFacebookConnect.h"
 #include "engine/core/RefPtr.h"
@@ -59,6 +60,10 @@ public:
     void facebookConnectDidFail() override;
     void dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgButton button) override;
 
+    // An update offer still waiting for the login's answer; kept while the lobby lives.
+    void setLateUpdateOffer(CNUpdateOffer* offer) { lateUpdateOffer_ = offer; }
+    CNUpdateOffer* getLateUpdateOffer() const { return lateUpdateOffer_.get(); }
+
     // The running connection chain, if any.
     CNFacebookConnect* getFacebookConnect() const { return connect_.get(); }
 
@@ -95,4 +100,5 @@ private:
     engine::Sprite* light_ = nullptr;
     engine::MenuItemImage* stageButtons_[kStages] = {};
     engine::RefPtr<CNFacebookConnect> connect_;
+    engine::RefPtr<CNUpdateOffer> lateUpdateOffer_;
 };

@@ -107,6 +107,12 @@ TEST_F(WindowTest, MouseIsOneFingerInDesignPointsAndEscapeIsBack) {
     EXPECT_EQ(recorder_->events,
               (std::vector<std::string>{"down 50,20", "move 100,70", "up 150,300", "back", "back"}));
 
+    // The mouse aims at its pointer: its touches say they are the mouse's.
+    std::vector<engine::InputEvent> events;
+    window_->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 600), events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].source, engine::Touch::Source::MOUSE);
+
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(kinds(quit), (std::vector<engine::InputEvent::Kind>{engine::InputEvent::Kind::QUIT}));

@@ -235,6 +235,9 @@ std::vector<std::string> pictures() {
         n.push_back(variant(l, "-zh"));
         n.push_back(variant(l, "-ja"));
     }
+    for (const char* suffix : {"", "-zh", "-ja", "-ko"})
+        n.push_back(variant("gongyong/aimguide.png", suffix));
+    n.push_back("scene/aimdot.png");
     return n;
 }
 

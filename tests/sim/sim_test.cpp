@@ -15,11 +15,17 @@ TEST(SimAim, TouchPointAimsAlongTheAngleForAnyDpi) {
     for (int dpi : {0, 160, 326}) {
         for (float degrees : {-170.0f, -45.0f, 0.0f, 12.5f, 90.0f, 179.0f}) {
             const SimThrow t = SimAim::touchFor(40, 70, degrees, dpi);
-            EXPECT_NEAR(SimAim::angleOf(40, 70, t, dpi), degrees, 0.02f) << dpi << " " << degrees;
+            // Close to the character the touch's two decimals turn the aim by a few hundredths.
+            EXPECT_NEAR(SimAim::angleOf(40, 70, t, dpi), degrees, 0.05f) << dpi << " " << degrees;
             EXPECT_GE(t.x, 0);
             EXPECT_LE(t.x, 480);
             EXPECT_GE(t.y, 0);
             EXPECT_LE(t.y, 320);
+            // Off the heads-up bar, where a press throws nothing; at 326 dpi the mark of a
+            // downward aim from this low would need a finger on the bar.
+            if (dpi <= 160) {
+                EXPECT_GE(t.y, 36) << dpi << " " << degrees;
+            }
         }
     }
 }

@@ -132,7 +132,8 @@ InputEvent SdlWindowBackend::windowSize() const {
 void SdlWindowBackend::handleEvent(const SDL_Event& event, std::vector<InputEvent>& events) {
     using Kind = InputEvent::Kind;
     auto mouse = [&events](Kind kind, int x, int y) {
-        events.push_back(InputEvent::touch(kind, MOUSE_FINGER, static_cast<float>(x), static_cast<float>(y)));
+        events.push_back(InputEvent::touch(kind, MOUSE_FINGER, static_cast<float>(x), static_cast<float>(y),
+                                           Touch::Source::MOUSE));
     };
     switch (event.type) {
         case SDL_QUIT:

@@ -1,5 +1,6 @@
 #include "CNRole.h"
 
+#include "CNAimGuide.h"
 #include "CNCommon.h"
 #include "CNPlaceholder.h"
 #include <cmath>
@@ -81,10 +82,10 @@ void CNRole::update(float dt) {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     const bool aiming = level && level->isTouching();
     if (targetMark) targetMark->setVisible(aiming);
-    if (eyeLine) eyeLine->setVisible(aiming);
+    if (eyeLine) eyeLine->setVisible(aiming && !aimGuide);
+    if (aimGuide && level) aimGuide->follow(*level, aiming);
     if (!aiming) return;
-    const float a = LevelLayer::targetOffset();
-    const engine::Vec2 target = level->getTouchPoint() + engine::Vec2(-a, a);
+    const engine::Vec2 target = level->getAimTarget();
     const engine::Vec2 d = target - getPosition();
     if (targetMark) targetMark->setPosition(target);
     if (eyeLine) {

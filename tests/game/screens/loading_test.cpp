@@ -12,6 +12,7 @@
 #include "dialogs/CNDlgLayer.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "platform/MXBridge.h"
+#include "ui/SHDialogQueue.h"
 
 namespace {
 
@@ -112,6 +113,52 @@ TEST_F(LoadingTest, ForcedUpdateNeverLetsThePlayerIn) {
     EXPECT_TRUE(shownDialog());
     EXPECT_EQ(runningScene(), "CNLoadingScene");
     EXPECT_EQ(preloads(), 0);
+}
+
+TEST_F(LoadingTest, ASilentServerHoldsTheLoadingPictureForFiveSecondsAtMost) {
+    // One frame ran in SetUp.
+    driver_->runFrames(297);
+    EXPECT_EQ(runningScene(), "CNLoadingScene");
+    driver_->runFrames(4);
+    EXPECT_EQ(runningScene(), "CNLobbyScene");
+    EXPECT_EQ(preloads(), 28);
+}
+
+TEST_F(LoadingTest, ALateAnswerOffersItsUpdateOverTheLobby) {
+    struct Case {
+        const char* what;
+        bool needUp, forceUp;
+        std::size_t opened;  // after OK
+        bool dialogAfterOk;
+    };
+    const Case cases[] = {
+        {"no update", false, false, 0, false},
+        {"optional", true, false, 1, false},
+        {"forced", true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bridge_.opened.clear();
+        engine::Director::getInstance()->replaceScene(CNLoadingScene::scene());
+        driver_->runFrames(302);
+        ASSERT_EQ(runningScene(), "CNLobbyScene");
+        answer(c.needUp, c.forceUp);
+        CNDlgLayer* dialog = shownDialog();
+        ASSERT_EQ(dialog != nullptr, c.needUp);
+        if (dialog) {
+            dialog->clickOK(nullptr);
+            driver_->runFrames(2);
+        }
+        EXPECT_EQ(bridge_.opened.size(), c.opened);
+        EXPECT_EQ(shownDialog() != nullptr, c.dialogAfterOk);
+        EXPECT_EQ(runningScene(), "CNLobbyScene");
+        // A second answer (a later login) offers nothing more.
+        if (!c.dialogAfterOk) {
+            answer(true, false);
+            EXPECT_FALSE(shownDialog());
+        }
+        SHUI::SHDialogQueue::shareQueue()->clearQueue();
+    }
 }
 
 TEST_F(LoadingTest, BackKeyAsksToLeave) {

@@ -11,6 +11,7 @@
 #include "net/BKNetWrapper.h"
 #include "platform/MXBridge.h"
 #include "platform/MXNativeCallbacks.h"
+#include "supports/BRUtility.h"
 
 #include <chrono>
 #include <thread>
@@ -142,6 +143,34 @@ TEST_F(LobbyTest, FacebookConnectSendsTheFriendsAndAFailedBindOffersARetry) {
     MXBridge::install(nullptr);
     bridge.reset();
     BKNetWrapper::setBaseURL(VEXMOOR_SERVER_URL);
+}
+
+class ExitBridge : public MXBridge {
+public:
+    void showExitConfirmDlg() override { ++exitAsked; }
+    int exitAsked = 0;
+};
+
+TEST_F(LobbyTest, TheBackKeyTakesABusyViewAwayFirstThenAsksToLeave) {
+    ExitBridge bridge;
+    MXBridge::install(&bridge);
+    open();
+    // A hidden view (held touches during an animation) is not the player's to dismiss.
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        BRUtility::showActivity(true, "Please wait a moment...", shown);
+        driver_->runFrame();
+        bridge.exitAsked = 0;
+        driver_->backKey();
+        driver_->runFrame();
+        EXPECT_EQ(lobbyScene_->getChildByTag(BRUtility::ACTIVITY_TAG) != nullptr, !shown);
+        EXPECT_EQ(bridge.exitAsked, shown ? 0 : 1);
+        BRUtility::hideActivity();
+    }
+    driver_->backKey();
+    driver_->runFrame();
+    EXPECT_EQ(bridge.exitAsked, 2);
+    MXBridge::install(nullptr);
 }
 
 }  // namespace

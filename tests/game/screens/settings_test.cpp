@@ -78,6 +78,23 @@ TEST_F(SettingsTest, KnobsCoverTheStateThatIsNotCurrent) {
     EXPECT_FLOAT_EQ(dialog->getMusicKnob()->getPositionX(), trackX - 33);
 }
 
+TEST_F(SettingsTest, TheAimGuideIsOffUntilSwitchedOnAndStaysAsSwitched) {
+    engine::RefPtr<CNSettingDlg> dialog = CNSettingDlg::create();
+    EXPECT_FALSE(dialog->isAimGuideOn());
+    if (dialog->getAimGuideKnob() && dialog->getAimGuideTrack()) {
+        EXPECT_FLOAT_EQ(dialog->getAimGuideKnob()->getPositionX(),
+                        dialog->getAimGuideTrack()->getPositionX() - 33);
+    }
+    dialog->ONAimGuide(nullptr);
+    EXPECT_TRUE(dialog->isAimGuideOn());
+    engine::UserDefault::getInstance()->resetForTests();
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_AIMGUIDE", false));
+    engine::RefPtr<CNSettingDlg> again = CNSettingDlg::create();
+    EXPECT_TRUE(again->isAimGuideOn());
+    again->ONAimGuide(nullptr);
+    EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_AIMGUIDE", true));
+}
+
 TEST_F(SettingsTest, ContactOpensTheComposerWithoutAFileAndCloses) {
     CNSettingDlg* dialog = CNSettingDlg::create();
     engine::Director::getInstance()->getRunningScene()->addChild(dialog);
