@@ -359,8 +359,9 @@ private:
         if (t <= 0 || s <= 0) return;  // not run (filtered out or failed)
         const double ratio = t / s;
         if (w > 0)
-            std::printf("drawing %s: the SDL software renderer takes %.2fx the GLES 2 painter\n", what,
-                        w / t);
+            std::printf(
+                "drawing %s: SDL's software renderer takes %.2fx the time of the GLES 2 painter on %s\n",
+                what, w / t, context() ? context()->rendererName().c_str() : "no GL");
         std::printf("budget 6 drawing %s with GLES 2: %.2fx straight GLES 2 (budget %.1fx): %s\n", what,
                     ratio, BUDGET, verdict(ratio <= BUDGET));
     }
