@@ -13,6 +13,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "ui/SHDialogBase.h"
+#include "ui/SHIndicatorScale.h"
 #include "ui/SHScrollPageScale.h"
 
 class CNShopScene : public SHUI::SHDialogBase, public SHScaleIndicatorDelegate {
@@ -37,6 +38,7 @@ public:
     bool isBrowseMode() const { return browse_; }
     SHScrollPageScale* getPageView() const { return pageView_; }
     engine::Label* getDescriptionLabel() const { return descriptionLabel_; }
+    SHIndicatorScale* getIndicator() const { return indicator_; }
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     engine::MenuItemImage* getStartButton() const { return startButton_; }
@@ -49,6 +51,7 @@ private:
     bool initShop(int stage, int level, bool browse, CNShopDelegate* shopDelegate, CNRankDelegate* rankDelegate);
     void buildPages();
     void removePages();
+    void buildIndicator();
 
     bool browse_ = true;
     int stage_ = 0;
@@ -60,6 +63,7 @@ private:
     SHScrollPageScale* pageView_ = nullptr;
     engine::Sprite* descriptionPanel_ = nullptr;
     engine::Label* descriptionLabel_ = nullptr;
+    SHIndicatorScale* indicator_ = nullptr;  // child of the panel, kept across rebuilds
     engine::Menu* arrowMenu_ = nullptr;
     engine::MenuItemImage* leftArrow_ = nullptr;
     engine::MenuItemImage* rightArrow_ = nullptr;
