@@ -69,6 +69,7 @@ public:
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     engine::MenuItemImage* getFacebookButton() const { return facebookButton_; }
+    engine::MenuItemImage* getLifeButton() const { return lifeButton_; }
     engine::MenuItemImage* getStageButton(int stage) const;
     SHBadgeNumber* getBadge() const { return badge_; }
 

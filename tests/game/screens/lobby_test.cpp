@@ -91,7 +91,13 @@ TEST_F(LobbyTest, PlaysTheLobbyTuneAndKeepsTheHeartPosition) {
     bool played = false;
     for (const auto& call : silent()->calls()) played |= call.op == "playMusic" && call.path.find("bg_home.mp3") != std::string::npos;
     EXPECT_TRUE(played);
-    EXPECT_NE(BKDataShare::shareData()->getHeartPosition().x, 0);
+    // The shop's heart flies from the life button's point (23, 22), wherever the button is.
+    CNLobbyScene* lobby = dynamic_cast<CNLobbyScene*>(lobbyScene_->getChildren().front());
+    ASSERT_TRUE(lobby && lobby->getLifeButton());
+    const engine::Vec2 heart = lobby->getLifeButton()->convertToWorldSpace(engine::Vec2(23, 22));
+    EXPECT_FLOAT_EQ(BKDataShare::shareData()->getHeartPosition().x, heart.x);
+    EXPECT_FLOAT_EQ(BKDataShare::shareData()->getHeartPosition().y, heart.y);
+    EXPECT_GT(heart.y, 250);  // in the top bar
 }
 
 // Answers Facebook the way the platform does: on threads of its own.
