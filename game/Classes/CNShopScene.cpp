@@ -69,6 +69,7 @@ bool CNShopScene::initShop(int stage, int level, bool browse, CNShopDelegate* sh
     panel_->addChild(menu, 2);
     if (auto* back = engine::MenuItemImage::create("gongyong/fanhui1.png", "gongyong/fanhui2.png", this,
                                                    &CNShopScene::clickBack)) {
+        backButton_ = back;
         back->setAnchorPoint(engine::Vec2(0, 1));
         back->setPosition(3, p.height - 3);
         menu->addChild(back);

@@ -42,6 +42,7 @@ public:
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     engine::MenuItemImage* getStartButton() const { return startButton_; }
+    engine::MenuItemImage* getBackButton() const { return backButton_; }
     // The cards in page order.
     const std::vector<engine::MenuItemImage*>& getCards() const { return cards_; }
     const std::vector<BKDataCharacter>& getPageCharacters() const { return characters_; }
@@ -68,6 +69,7 @@ private:
     engine::MenuItemImage* leftArrow_ = nullptr;
     engine::MenuItemImage* rightArrow_ = nullptr;
     engine::MenuItemImage* startButton_ = nullptr;
+    engine::MenuItemImage* backButton_ = nullptr;
     std::vector<engine::MenuItemImage*> cards_;
     engine::Vec2 heartTarget_;
     bool rebuilding_ = false;
