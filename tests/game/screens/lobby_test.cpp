@@ -100,6 +100,28 @@ TEST_F(LobbyTest, PlaysTheLobbyTuneAndKeepsTheHeartPosition) {
     EXPECT_GT(heart.y, 250);  // in the top bar
 }
 
+TEST_F(LobbyTest, EveryButtonClicksOnce) {
+    const struct {
+        const char* name;
+        engine::Node* (*button)(CNLobbyScene*);
+    } cases[] = {
+        {"life", [](CNLobbyScene* l) -> engine::Node* { return l->getLifeButton(); }},
+        {"shop", [](CNLobbyScene* l) -> engine::Node* { return l->getShopButton(); }},
+        {"facebook", [](CNLobbyScene* l) -> engine::Node* { return l->getFacebookButton(); }},
+        {"settings", [](CNLobbyScene* l) -> engine::Node* { return l->getSettingButton(); }},
+        {"stage", [](CNLobbyScene* l) -> engine::Node* { return l->getStageButton(0); }},
+        {"right arrow", [](CNLobbyScene* l) -> engine::Node* { return l->getRightArrow(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHUI::SHDialogQueue::shareQueue()->resetForTests();
+        CNLobbyScene* lobby = open();
+        silent()->clear();
+        tapNode(c.button(lobby), 3);
+        EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
+    }
+}
+
 // Answers Facebook the way the platform does: on threads of its own.
 class ThreadedFacebook : public MXBridge {
 public:
