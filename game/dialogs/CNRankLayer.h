@@ -50,6 +50,8 @@ public:
     void SortTheInformation();
 
     const BKDataRcvLevelRanking& getRanking() const { return ranking_; }
+    int getSceneIndex() const { return sceneIndex_; }
+    int getLevelIndex() const { return levelIndex_; }
     engine::TableView* getTable() const { return table_; }
     unsigned getPagesLoaded() const { return pagesLoaded_; }
     BRLoadMoreCell* getLoadMoreCell() const { return loadMoreCell_; }

@@ -5,6 +5,9 @@
 #include "BKDataShare.h"
 #include "CNShopScene.h"
 #include "LevelLayer.h"
+#include "dialogs/CNNoMoreLivesDlg.h"
+#include "dialogs/CNRankLayer.h"
+#include "dialogs/CNRankScene.h"
 #include "engine/io/TextureCache.h"
 
 namespace {
@@ -96,14 +99,39 @@ TEST_F(ShopTest, ASideCardCannotBeChosenButTheCentreOneCan) {
     EXPECT_EQ(shop->getDescriptionLabel()->getString(), shop->getPageCharacters()[1].description);
 }
 
-TEST_F(ShopTest, StartWithoutLivesSpendsNothing) {
+TEST_F(ShopTest, StartWithoutLivesSpendsNothingAndOffersMoreLives) {
     game_->lives = 0;
     RecordingStart start;
     CNShopScene* shop = open(false, &start);
-    shop->clickStart(nullptr);
+    silent()->clear();
+    tapNode(shop->getStartButton(), 20);
+    EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
+    EXPECT_TRUE(openDialog<CNNoMoreLivesDlg>());
     driver_->runFrames(120);
     EXPECT_EQ(game_->lives, 0u);
     EXPECT_EQ(start.starts, 0);
+    // The shop stays under it, for when lives come.
+    EXPECT_TRUE(shop->getParent());
+}
+
+TEST_F(ShopTest, BackClosesTheShopAndForALevelReopensItsRanking) {
+    for (bool browse : {true, false}) {
+        SCOPED_TRACE(browse ? "browse" : "level");
+        SHUI::SHDialogQueue::shareQueue()->resetForTests();
+        CNShopScene* shop = open(browse);
+        engine::RefPtr<CNShopScene> keep(shop);
+        silent()->clear();
+        tapNode(shop->getBackButton(), 20);
+        EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
+        EXPECT_FALSE(shop->isRunning());
+        CNRankScene* ranking = openDialog<CNRankScene>();
+        EXPECT_EQ(ranking != nullptr, !browse);
+        if (ranking) {
+            EXPECT_EQ(ranking->getRankLayer()->getSceneIndex(), 0);
+            EXPECT_EQ(ranking->getRankLayer()->getLevelIndex(), 3);
+            ranking->removeFromParentAndCleanup(true);
+        }
+    }
 }
 
 TEST_F(ShopTest, StartSpendsOneLifeAndStartsAfterTheHeartFlies) {
