@@ -6,6 +6,9 @@
 #include "CNLobbyScene.h"
 #include "dialogs/CNALivesDlg.h"
 #include "dialogs/CNDlgLayer.h"
+#include "dialogs/CNLiveCell.h"
+#include "dialogs/CNLiveTableLayer.h"
+#include "engine/widgets/TableView.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/NotificationCenter.h"
 
@@ -13,7 +16,7 @@ namespace {
 
 const char* const kReceives = "/friend/givelife/list/v1.0";
 const char* const kTwoFriends =
-    R"({"RESULT":{"STATUS":1,"MSG":""},"FRIENDS":[{"UID":21,"NICKNAME":"Di","AID":1,"FACEBOOK_UID":0},)"
+    R"({"RESULT":{"STATUS":1,"MSG":""},"FRIENDS":[{"UID":21,"NICKNAME":"Di","AID":1,"FACEBOOK_UID":555},)"
     R"({"UID":22,"NICKNAME":"Ed","AID":2,"FACEBOOK_UID":0}]})";
 const char* const kNobody = R"({"RESULT":{"STATUS":1,"MSG":""},"FRIENDS":[]})";
 
@@ -79,7 +82,15 @@ TEST_F(LobbyMessagesTest, FriendMessagesShowTheirCountAndALightBlinkingEveryHalf
     EXPECT_LE(turns[0], 31);
 
     tapNode(lobby->getFacebookButton(), 20);
-    EXPECT_TRUE(openDialog<CNALivesDlg>());
+    CNALivesDlg* exchange = openDialog<CNALivesDlg>();
+    ASSERT_TRUE(exchange);
+    // A friend with a Facebook id shows the Graph picture; one without shows only the placeholder.
+    engine::TableView* table = exchange->getFriendTable()->getTable();
+    auto* di = dynamic_cast<CNLiveCell*>(table->cellAtIndex(0));
+    auto* ed = dynamic_cast<CNLiveCell*>(table->cellAtIndex(1));
+    ASSERT_TRUE(di && ed);
+    EXPECT_EQ(di->getAvatar()->getRequestUrl(), "https://graph.facebook.com/555/picture");
+    EXPECT_EQ(ed->getAvatar()->getRequestUrl(), "");
 }
 
 TEST_F(LobbyMessagesTest, AnExchangeEndsTheMessagesAndPollingStartsAgain) {
