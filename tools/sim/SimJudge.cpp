@@ -15,6 +15,7 @@
 #include "CNWeaponIcon.h"
 #include "LevelLayer.h"
 #include "SimAim.h"
+#include "SimGeometry.h"
 #include "SimGoals.h"
 #include "SimParallel.h"
 #include "SimRun.h"
@@ -219,9 +220,22 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
     probeOptions.maxFrames = 1;
     SimResult probe;
     std::string error;
-    if (!play(probeOptions, probe, error)) {
-        f.error = error;
-        return f;
+    {
+        SimRun run(probeOptions);
+        if (s.geometry) {
+            SimRun::FrameHooks hooks;
+            // Before the first step: the level as it was laid out.
+            hooks.before = [&](LevelLayer& layer) {
+                if (f.geometryChecked) return;
+                f.geometry = SimGeometry::problems(layer, stage);
+                f.geometryChecked = true;
+            };
+            run.setFrameHooks(hooks);
+        }
+        if (run.play(probe, error) != SimRun::EXIT_OK) {
+            f.error = error;
+            return f;
+        }
     }
     f.weapons = probe.weaponsLeft;
     f.cages = probe.companions;
@@ -413,7 +427,12 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
         return 1;
     }
     const std::vector<SimFigures> all = measureAll(levels, solutions, settings, jobs, "judging", picked);
-    for (const SimFigures& f : all) std::printf("%s\n", f.line().c_str());
+    for (const SimFigures& f : all) {
+        std::printf("%s\n", f.line().c_str());
+        // A designer looking at a few levels wants to know what is out of place.
+        if (!picked.empty())
+            for (const std::string& g : f.geometry) std::printf("  %s\n", g.c_str());
+    }
     // A few levels say nothing of a stage, a page or the whole set.
     std::vector<std::string> goals;
     for (const std::string& g : SimGoals::names())
