@@ -47,6 +47,8 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
         {{"--level", "a", "--throw", "1"}, "--throw takes X,Y"},
         {{"--level", "a", "--throw-at", "0:1,2"}, "--throw-at"},
         {{"--level", "a", "--max-frames", "-3"}, "--max-frames"},
+        {{"--level", "a", "--waits", "1,x"}, "--waits takes"},
+        {{"--level", "a", "--waits", "-1"}, "--waits takes"},
         {{"--level", "a", "--frobnicate", "1"}, "unknown option"},
     };
     for (const auto& c : cases) {
@@ -57,8 +59,9 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
     }
     SimOptions o;
     std::string error;
-    ASSERT_TRUE(
-        SimOptions::parse({"--level", "a", "--throw", "1.5,2", "--throw-at", "9:3,4"}, "res", o, error));
+    ASSERT_TRUE(SimOptions::parse(
+        {"--level", "a", "--throw", "1.5,2", "--throw-at", "9:3,4", "--waits", "0.5,2"}, "res", o, error));
+    EXPECT_EQ(o.waits, (std::vector<float>{0.5f, 2}));
     EXPECT_EQ(o.resourcesDir, "res");
     ASSERT_EQ(o.throws.size(), 1u);
     EXPECT_FLOAT_EQ(o.throws[0].x, 1.5f);
@@ -87,6 +90,24 @@ TEST(SimSolutions, ReadsWhatItWritesAndRefusesOtherFiles) {
     EXPECT_EQ(loaded["level000"].score, 7000);
     ASSERT_EQ(loaded["level000"].throws.size(), 2u);
     EXPECT_FLOAT_EQ(loaded["level000"].throws[1].y, 300.25f);
+    EXPECT_FALSE(loaded["level000"].storesWaits);
+
+    // What a designer says of a level, and the timing of a play that needs it; unknown fields
+    // are ignored, and what is written reads back the same.
+    {
+        std::ofstream out(dir / "notes.json");
+        out << "{\"level101\":{\"throws\":[[1,2]],\"score\":4000,\"stars\":3,\"waits\":[1.25],"
+               "\"breather\":true,\"set_piece\":true,\"teaches\":\"iron\",\"first\":true,\"note\":\"x\"}}";
+    }
+    ASSERT_TRUE(SimSolutions::load((dir / "notes.json").string(), loaded, error)) << error;
+    const SimSolution notes = loaded["level101"];
+    EXPECT_TRUE(notes.storesWaits);
+    EXPECT_EQ(notes.waits, std::vector<float>{1.25f});
+    EXPECT_TRUE(notes.breather && notes.setPiece && notes.first);
+    EXPECT_EQ(notes.teaches, "iron");
+    EXPECT_EQ(SimSolutions::toJson(notes),
+              "{\"throws\":[[1,2]],\"score\":4000,\"stars\":3,\"waits\":[1.25],\"breather\":true,"
+              "\"set_piece\":true,\"teaches\":\"iron\",\"first\":true}");
     EXPECT_FALSE(SimSolutions::load((dir / "bad.json").string(), loaded, error));
     EXPECT_FALSE(SimSolutions::load((dir / "missing.json").string(), loaded, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);

@@ -191,8 +191,8 @@ std::vector<std::string> SimGeometry::problems(LevelLayer& layer, int stage) {
         Element e;
         e.kind = kind;
         e.body = body;
-        const engine::Vec2 p = sprite->getPosition();
-        e.name = at(nameOf(sprite), p.x, p.y);
+        // Named where the level file puts it (a cage's picture sits a little above its body).
+        e.name = at(nameOf(sprite), body->GetPosition().x * kPtm, body->GetPosition().y * kPtm);
         e.stands = kind == CNKind::COMPANION || kind == CNKind::ENEMY || kind == CNKind::EXPLOSIVE;
         e.terrain = kind == CNKind::WALL;
         e.supports = e.terrain || kind == CNKind::BARRIER || kind == CNKind::COMPANION ||

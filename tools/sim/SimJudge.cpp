@@ -120,13 +120,10 @@ void measureRandom(const Level& level, const SimResult& probe, const SimJudge::S
     const bool facesRight = probe.roleX < 240;
     f.randomPlays = f.randomWins = f.randomThree = 0;
     for (int seed = 1; seed <= s.randomPlays; ++seed) {
-        Draw draw(static_cast<std::uint64_t>(seed));
         SimOptions o = optionsFor(level, static_cast<std::uint64_t>(seed));
-        for (int w = 0; w < f.weapons; ++w) {
-            const float turn = static_cast<float>(draw.next()) * 180;
-            const float degrees = facesRight ? turn - 90 : 270 - turn;
+        for (const float degrees :
+             SimJudge::randomAngles(static_cast<std::uint64_t>(seed), f.weapons, facesRight))
             o.throws.push_back(SimAim::touchFor(probe.roleX, probe.roleY, degrees, kDpi));
-        }
         SimResult r;
         if (!play(o, r, error)) return;
         ++f.randomPlays;
@@ -189,12 +186,26 @@ void measureSolution(const Level& level, const SimResult& probe, const SimSoluti
     }
     if (s.windows) {
         f.windowCap = 2 * s.windowCap;
-        for (std::size_t i = 0; i < stored.throws.size(); ++i)
-            f.windows.push_back(firstThree ? window(stored, probe, i, s.windowCap, error) : 0);
+        float cap = s.windowCap;
+        for (std::size_t i = 0; i < stored.throws.size(); ++i) {
+            f.windows.push_back(firstThree ? window(stored, probe, i, cap, error) : 0);
+            // Half a 1.5-degree window is always searched, so a narrow throw is still found.
+            if (s.narrowestOnly) cap = std::max(0.8f, std::min(cap, f.windows.back() / 2));
+        }
     }
 }
 
 }  // namespace
+
+std::vector<float> SimJudge::randomAngles(std::uint64_t seed, int weapons, bool facesRight) {
+    Draw draw(seed);
+    std::vector<float> out;
+    for (int w = 0; w < weapons; ++w) {
+        const float turn = static_cast<float>(draw.next()) * 180;
+        out.push_back(facesRight ? turn - 90 : 270 - turn);
+    }
+    return out;
+}
 
 std::string SimJudge::levelName(int stage, int index) {
     char name[32];
