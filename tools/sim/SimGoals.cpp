@@ -179,7 +179,9 @@ void difficultyRises(const std::vector<SimFigures>& all, Failures& out) {
             before = mean;
             const double hardMean = hardCount ? hard / hardCount : 0;
             for (const SimFigures& f : all) {
-                if (f.stage == stage && f.index / kPage == page && f.breather && f.difficulty() >= hardMean)
+                // A mean of equal scores may round a hair below them: equal is not lighter.
+                if (f.stage == stage && f.index / kPage == page && f.breather &&
+                    f.difficulty() >= hardMean - 1e-9)
                     out.push_back(f.tag() + " breather difficulty " + number(f.difficulty()) +
                                   " is not below its page's other levels (" + number(hardMean) + ")");
             }
