@@ -95,18 +95,16 @@ float overlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b
     m.pointCount = 0;
     const b2Shape::Type ta = a.GetType();
     const b2Shape::Type tb = b.GetType();
-    const auto* pa = static_cast<const b2PolygonShape*>(&a);
-    const auto* pb = static_cast<const b2PolygonShape*>(&b);
-    const auto* ca = static_cast<const b2CircleShape*>(&a);
-    const auto* cb = static_cast<const b2CircleShape*>(&b);
+    const auto polygon = [](const b2Shape& s) { return static_cast<const b2PolygonShape*>(&s); };
+    const auto circle = [](const b2Shape& s) { return static_cast<const b2CircleShape*>(&s); };
     if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
-        b2CollidePolygons(&m, pa, xa, pb, xb);
+        b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
     } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
-        b2CollidePolygonAndCircle(&m, pa, xa, cb, xb);
+        b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
     } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
         return overlap(b, xb, a, xa);
     } else if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-        b2CollideCircles(&m, ca, xa, cb, xb);
+        b2CollideCircles(&m, circle(a), xa, circle(b), xb);
     } else {
         return 0;
     }
