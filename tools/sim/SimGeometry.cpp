@@ -24,7 +24,6 @@ constexpr float kPtm = CN_PTM_RATIO;
 // One element with its solid shapes (metres, world frame).
 struct Element {
     std::string name;
-    int kind = -1;
     bool stands = false;    // must stand on something or hang
     bool supports = false;  // may carry what stands on it
     bool terrain = false;   // may carry what hangs from it
@@ -187,7 +186,6 @@ std::vector<std::string> SimGeometry::problems(LevelLayer& layer, int stage) {
             kind == CNKind::BOOMERANG || kind == CNKind::BOMB || kind == CNKind::STAB)
             continue;
         Element e;
-        e.kind = kind;
         e.body = body;
         // Named where the level file puts it (a cage's picture sits a little above its body).
         e.name = at(nameOf(sprite), body->GetPosition().x * kPtm, body->GetPosition().y * kPtm);

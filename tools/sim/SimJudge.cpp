@@ -398,8 +398,13 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
     Settings settings;
     settings.resources = defaultResources;
     int jobs = 2;
+    bool json = false;
     std::vector<int> picked;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
             return 2;
@@ -438,6 +443,16 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
         return 1;
     }
     const std::vector<SimFigures> all = measureAll(levels, solutions, settings, jobs, "judging", picked);
+    if (json) {
+        // For tools: one object a level, with the difficulty worked out.
+        for (const SimFigures& f : all) {
+            const std::string text = f.toJson();
+            char difficulty[48];
+            std::snprintf(difficulty, sizeof difficulty, ",\"difficulty\":%.3f}", f.difficulty());
+            std::printf("%s%s\n", text.substr(0, text.size() - 1).c_str(), difficulty);
+        }
+        return 0;
+    }
     for (const SimFigures& f : all) {
         std::printf("%s\n", f.line().c_str());
         // A designer looking at a few levels wants to know what is out of place.

@@ -1,5 +1,6 @@
 // `vexmoor-sim judge`: measures how much thought each level needs.
 //   vexmoor-sim judge [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR] [--only S-L,...]
+//                     [--json]
 // Per level: random play (64 plays, seeds 1-64, every weapon thrown along a direction drawn
 // uniformly from the half-turn facing the field), the naive player (every weapon aimed at the
 // nearest cage, explosive or enemy left), the stored play on ten seeds and with random waits of

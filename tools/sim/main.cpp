@@ -21,7 +21,7 @@ const char* const kUsage =
     "       vexmoor-sim solve --level FILE [--stage S] [--index L] [--character C] [--jobs N]\n"
     "       vexmoor-sim validate [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n"
     "       vexmoor-sim judge [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n"
-    "                         [--only S-L,...]\n"
+    "                         [--only S-L,...] [--json]\n"
     "       vexmoor-sim sheet --stage S --out FILE.png [--levels DIR] [--resources DIR]\n"
     "           (pages FILE-1.png .. FILE-10.png, six levels each)\n";
 
