@@ -152,6 +152,17 @@ TEST(SimJudgeTrace, NamesWhatFreedTheCage) {
         "\"explosive\"}",
     };
     EXPECT_EQ(causes, expected);
+
+    // The dart strikes the gun; its shell's blast frees the cage: the gun was fired to reach it.
+    const SimResult shot = play("gun_shell.plist", {{202.4f, 37.6f, 0}});
+    ASSERT_TRUE(shot.won());
+    const SimTrace g = SimTrace::read(shot);
+    EXPECT_TRUE(g.teaches("gun", false));
+    bool shellByTheDart = false;
+    for (const std::string& e : shot.events)
+        shellByTheDart |=
+            e.find("\"type\":\"shell\",\"weapon\":2,\"by\":\"weapon\",\"by_weapon\":1}") != std::string::npos;
+    EXPECT_TRUE(shellByTheDart);
 }
 
 TEST(SimJudgeSeeds, RandomWaitsCatchAPlayThatNeedsItsTimingUnlessItStoresIt) {
