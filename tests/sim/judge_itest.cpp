@@ -93,6 +93,24 @@ TEST(SimJudgeRandom, CountsWinsAndThreeStarWinsOfSixtyFourPlays) {
     }
 }
 
+TEST(SimJudgeRandom, WinsRoundTheElementAFirstLevelTeachesAreCounted) {
+    // The cage can be banked off the iron block, but nothing hides it from a straight dart: as
+    // the first iron level, random play finds ways round the iron.
+    SimSolution s;
+    s.throws = {aim(60, 150, -26.82f)};
+    s.score = 4000;
+    s.stars = 3;
+    s.teaches = "iron";
+    s.first = true;
+    const SimFigures f =
+        SimJudge::measure(fixture("bank_iron.plist"), 0, 0, &s, only(true, false, false, false));
+    EXPECT_TRUE(f.taught);
+    EXPECT_GT(f.randomWins, 0);
+    EXPECT_GT(f.bypasses, 0);
+    EXPECT_LE(f.bypasses, f.randomWins);
+    EXPECT_FALSE(SimGoals::check({f}, {"first_alone"}).front().passed());
+}
+
 TEST(SimJudgeWindow, IsTwiceTheSmallerTurnThatStillFreesTheCage) {
     // The cage (35 points square) is 240 points straight ahead; a dart (radius 4) that misses it
     // ends on the crates behind. It hits while its line passes within 17.5 + 4 points of the

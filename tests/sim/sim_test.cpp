@@ -223,6 +223,14 @@ TEST(SimGoals, EachGoalFailsOnWhatItForbids) {
              level(s, 2, 7).taught = false;
          },
          {"taught"}},
+        {"the first of a block won without its element",
+         [](Set& s) {
+             level(s, 2, 1).teaches = "stone";
+             level(s, 2, 1).taught = true;
+             level(s, 2, 1).first = true;
+             level(s, 2, 1).bypasses = 2;
+         },
+         {"first_alone"}},
         {"a page no harder than the one before",
          [](Set& s) {
              for (int i = 16; i <= 30; ++i) level(s, 1, i).throws = 1;

@@ -114,6 +114,14 @@ bool naiveThrow(LevelLayer& layer, SimThrow& out) {
     return true;
 }
 
+// The first level of a block puts its element on the only way to the goal: a win without it is
+// a way round.
+void countBypass(SimFigures& f, const SimResult& r) {
+    if (!f.first || f.teaches.empty() || !r.won()) return;
+    if (f.bypasses < 0) f.bypasses = 0;
+    f.bypasses += SimTrace::read(r).teaches(f.teaches, false) ? 0 : 1;
+}
+
 void measureRandom(const Level& level, const SimResult& probe, const SimJudge::Settings& s, SimFigures& f,
                    std::string& error) {
     // The half-turn that faces the field: from straight down, through the field, to straight up.
@@ -129,6 +137,7 @@ void measureRandom(const Level& level, const SimResult& probe, const SimJudge::S
         ++f.randomPlays;
         f.randomWins += r.won() ? 1 : 0;
         f.randomThree += r.won() && r.stars == 3 ? 1 : 0;
+        countBypass(f, r);
     }
 }
 
@@ -257,7 +266,10 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
         SimRun naive(optionsFor(level, 1));
         naive.setChooser(naiveThrow);
         SimResult r;
-        if (naive.play(r, error) == SimRun::EXIT_OK) f.naiveStars = r.won() ? r.stars : 0;
+        if (naive.play(r, error) == SimRun::EXIT_OK) {
+            f.naiveStars = r.won() ? r.stars : 0;
+            countBypass(f, r);
+        }
     }
     if (!solution) {
         f.error = "no stored solution";
