@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -17,6 +16,7 @@
 #include "SimAim.h"
 #include "SimGeometry.h"
 #include "SimGoals.h"
+#include "SimLevelSet.h"
 #include "SimParallel.h"
 #include "SimRun.h"
 #include "SimTrace.h"
@@ -405,13 +405,11 @@ bool SimJudge::parseLevelList(const std::string& text, std::vector<int>& out) {
 }
 
 int SimJudge::main(const std::vector<std::string>& args, const std::string& defaultResources) {
-    std::string levels = "content/levels";
-    std::string solutionsFile;
-    Settings settings;
-    settings.resources = defaultResources;
-    int jobs = 2;
+    SimLevelSet set;
+    set.resources = defaultResources;
     bool json = false;
     std::vector<int> picked;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--json") {
             json = true;
@@ -421,40 +419,32 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
             std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
             return 2;
         }
+        const std::string& name = args[i];
         const std::string& value = args[++i];
-        if (args[i - 1] == "--only") {
-            if (!parseLevelList(value, picked)) {
-                std::fprintf(stderr, "vexmoor-sim: --only takes levels as S-L,S-L (got '%s')\n",
-                             value.c_str());
-                return 2;
-            }
-        } else if (args[i - 1] == "--levels") {
-            levels = value;
-        } else if (args[i - 1] == "--solutions") {
-            solutionsFile = value;
-        } else if (args[i - 1] == "--resources") {
-            settings.resources = value;
-        } else if (args[i - 1] == "--jobs") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 256) {
-                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
-                return 2;
-            }
-            jobs = static_cast<int>(n);
-        } else {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", args[i - 1].c_str());
+        const int taken = set.take(name, value, error);
+        if (taken < 0) {
+            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
+            return 2;
+        }
+        if (taken > 0) continue;
+        if (name != "--only") {
+            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
+            return 2;
+        }
+        if (!parseLevelList(value, picked)) {
+            std::fprintf(stderr, "vexmoor-sim: --only takes levels as S-L,S-L (got '%s')\n", value.c_str());
             return 2;
         }
     }
-    if (solutionsFile.empty()) solutionsFile = (std::filesystem::path(levels) / "solutions.json").string();
     std::map<std::string, SimSolution> solutions;
-    std::string error;
-    if (!SimSolutions::load(solutionsFile, solutions, error)) {
+    if (!set.loadSolutions(solutions, error)) {
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 1;
     }
-    const std::vector<SimFigures> all = measureAll(levels, solutions, settings, jobs, "judging", picked);
+    Settings settings;
+    settings.resources = set.resources;
+    const std::vector<SimFigures> all =
+        measureAll(set.levels, solutions, settings, set.jobs, "judging", picked);
     if (json) {
         // For tools: one object a level, with the difficulty worked out.
         for (const SimFigures& f : all) {

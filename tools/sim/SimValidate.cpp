@@ -8,6 +8,7 @@
 #include "SimAim.h"
 #include "SimGoals.h"
 #include "SimJudge.h"
+#include "SimLevelSet.h"
 #include "SimParallel.h"
 #include "SimRun.h"
 #include "engine/io/PlistReader.h"
@@ -147,49 +148,34 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
 }
 
 int SimValidate::main(const std::vector<std::string>& args, const std::string& defaultResources) {
-    std::string levels = "content/levels";
-    std::string solutionsFile;
-    std::string resources = defaultResources;
+    SimLevelSet set;
+    set.resources = defaultResources;
     std::vector<std::string> goals = SimGoals::names();
-    int jobs = 2;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) {
             std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
             return 2;
         }
+        const std::string& name = args[i];
         const std::string& value = args[++i];
-        std::string error;
-        if (args[i - 1] == "--levels") {
-            levels = value;
-        } else if (args[i - 1] == "--solutions") {
-            solutionsFile = value;
-        } else if (args[i - 1] == "--resources") {
-            resources = value;
-        } else if (args[i - 1] == "--goals") {
-            if (!parseGoals(value, goals, error)) {
-                std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
-                return 2;
-            }
-        } else if (args[i - 1] == "--jobs") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 256) {
-                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
-                return 2;
-            }
-            jobs = static_cast<int>(n);
-        } else {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", args[i - 1].c_str());
+        const int taken = set.take(name, value, error);
+        if (taken == 0 && name != "--goals") {
+            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
+            return 2;
+        }
+        if (taken < 0 || (taken == 0 && !parseGoals(value, goals, error))) {
+            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
             return 2;
         }
     }
-    if (solutionsFile.empty()) solutionsFile = (std::filesystem::path(levels) / "solutions.json").string();
     std::map<std::string, SimSolution> solutions;
-    std::string error;
-    if (!SimSolutions::load(solutionsFile, solutions, error)) {
+    if (!set.loadSolutions(solutions, error)) {
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 1;
     }
+    const std::string& levels = set.levels;
+    const std::string& resources = set.resources;
 
     // Only what the chosen goals need is measured.
     const SimGoals::Needs needs = SimGoals::needs(goals);
@@ -222,7 +208,7 @@ int SimValidate::main(const std::vector<std::string>& args, const std::string& d
         std::fprintf(stderr, "\rvalidating %zu/%zu", done, all);
         if (done == all) std::fputc('\n', stderr);
     };
-    const std::vector<std::string> results = SimParallel::map(total, jobs, job, progress);
+    const std::vector<std::string> results = SimParallel::map(total, set.jobs, job, progress);
     int failed = 0;
     std::vector<SimFigures> figures;
     for (std::size_t i = 0; i < results.size(); ++i) {
