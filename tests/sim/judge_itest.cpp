@@ -111,6 +111,22 @@ TEST(SimJudgeRandom, WinsRoundTheElementAFirstLevelTeachesAreCounted) {
     EXPECT_FALSE(SimGoals::check({f}, {"first_alone"}).front().passed());
 }
 
+TEST(SimJudgeNaive, AimsDartsStraightAndLobsBombs) {
+    // A dart straight at each cage in turn frees both (three stars with a dart to spare); the
+    // one bomb on the lower arc that reaches the cage lands on it (a win with nothing to spare:
+    // one star). Nothing frees a cage that takes ten hits.
+    const struct {
+        const char* file;
+        int stars;
+    } cases[] = {{"two_cages.plist", 3}, {"bomb_lob.plist", 1}, {"sealed.plist", 0}};
+    for (const auto& c : cases) {
+        SimJudge::Settings s = only(false, false, false, false);
+        s.naive = true;
+        const SimFigures f = SimJudge::measure(fixture(c.file), 0, 0, nullptr, s);
+        EXPECT_EQ(f.naiveStars, c.stars) << c.file;
+    }
+}
+
 TEST(SimJudgeWindow, IsTwiceTheSmallerTurnThatStillFreesTheCage) {
     // The cage (35 points square) is 240 points straight ahead; a dart (radius 4) that misses it
     // ends on the crates behind. It hits while its line passes within 17.5 + 4 points of the
