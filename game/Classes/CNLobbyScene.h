@@ -74,6 +74,12 @@ public:
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     engine::MenuItemImage* getFacebookButton() const { return facebookButton_; }
+    engine::MenuItemImage* getLifeButton() const { return lifeButton_; }
+    engine::MenuItemImage* getShopButton() const { return shopButton_; }
+    engine::MenuItemImage* getSettingButton() const { return settingButton_; }
+    engine::Sprite* getFacebookIcon() const { return facebookIcon_; }
+    engine::Label* getFacebookLabel() const { return facebookLabel_; }
+    engine::Sprite* getMessageLight() const { return light_; }
     engine::MenuItemImage* getStageButton(int stage) const;
     SHBadgeNumber* getBadge() const { return badge_; }
 
@@ -91,6 +97,8 @@ private:
     engine::MenuItemImage* rightArrow_ = nullptr;
     engine::MenuItemImage* lifeButton_ = nullptr;
     engine::MenuItemImage* facebookButton_ = nullptr;
+    engine::MenuItemImage* shopButton_ = nullptr;
+    engine::MenuItemImage* settingButton_ = nullptr;
     engine::Sprite* facebookIcon_ = nullptr;
     engine::Label* facebookLabel_ = nullptr;
     engine::Label* countdownLabel_ = nullptr;

@@ -51,6 +51,8 @@ public:
     void SortTheInformation();
 
     const BKDataRcvLevelRanking& getRanking() const { return ranking_; }
+    int getSceneIndex() const { return sceneIndex_; }
+    int getLevelIndex() const { return levelIndex_; }
     engine::TableView* getTable() const { return table_; }
     // Turns while the first page is on its way (a slow server or a login still running).
     engine::Sprite* getBusySpinner() const { return busySpinner_; }

@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(LevelShortcutTest, ThePauseMenuButtonGoesToTheLevelList) {
+TEST_F(LevelShortcutTest, ThePauseAndListButtonsClickAndTheListButtonGoesToTheLevelList) {
     GameApp::nativeInit(480, 320);
     driver_->runFrames(3);
     LevelLayer* level = runningLevel();
@@ -47,11 +47,14 @@ TEST_F(LevelShortcutTest, ThePauseMenuButtonGoesToTheLevelList) {
     EXPECT_EQ(level->getSceneIndex(), 1);
     EXPECT_EQ(level->getLevelIndex(), 3);
 
+    silent()->clear();
     tapNode(firstMenuItem(level->getHudBar()), 30);
     CNPauseLayer* pause = openDialog<CNPauseLayer>();
     ASSERT_TRUE(pause);
+    EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
     ASSERT_EQ(pause->getMenu()->getChildrenCount(), 3u);
     tapNode(pause->getMenu()->getChildren()[2], 3);  // back to the level list
+    EXPECT_EQ(effectCount("anniujihuo2.wav"), 2);
 
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     ASSERT_TRUE(running);

@@ -2,6 +2,7 @@
 // to the lobby.
 #include "ScreenTest.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "BKDataRcvLogin.h"
@@ -166,6 +167,34 @@ TEST_F(LoadingTest, BackKeyAsksToLeave) {
     driver_->runFrame();
     EXPECT_EQ(bridge_.exitAsked, 1);
     EXPECT_EQ(runningScene(), "CNLoadingScene");
+}
+
+TEST_F(LoadingTest, TheLoadingPictureFadesOutAndInOverOnePointTwoSecondsEach) {
+    CNLoadingScene* layer = nullptr;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* loading = dynamic_cast<CNLoadingScene*>(child)) layer = loading;
+    ASSERT_TRUE(layer && layer->getLoadingSprite());
+    engine::Sprite* picture = layer->getLoadingSprite();
+    // Frame by frame from the first: the darkest at 1.2 s, full again at 2.4 s, and so on.
+    std::vector<int> opacity = {picture->getOpacity()};
+    for (int frame = 1; frame <= 300; ++frame) {
+        driver_->runFrame();
+        opacity.push_back(picture->getOpacity());
+    }
+    auto darkest = [&](int from, int to) {
+        return static_cast<int>(std::min_element(opacity.begin() + from, opacity.begin() + to) -
+                                opacity.begin());
+    };
+    auto brightest = [&](int from, int to) {
+        return static_cast<int>(std::max_element(opacity.begin() + from, opacity.begin() + to) -
+                                opacity.begin());
+    };
+    EXPECT_NEAR(darkest(0, 110), 72, 2);
+    EXPECT_LE(opacity[darkest(0, 110)], 5);
+    EXPECT_NEAR(opacity[36], 128, 12);  // half way out
+    EXPECT_NEAR(brightest(100, 180), 144, 2);
+    EXPECT_GE(opacity[brightest(100, 180)], 250);
+    EXPECT_NEAR(darkest(180, 250), 216, 2);
 }
 
 }  // namespace
