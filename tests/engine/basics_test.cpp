@@ -134,7 +134,7 @@ TEST_F(BasicsTest, LabelsRasteriseOnlyWhenTheirTextChanges) {
 
     EXPECT_EQ(Label::fontFileFor("Font_Helvetica_Bold", "abc"),
               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    EXPECT_EQ(Label::fontFileFor("Unknown", "开始"), "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    EXPECT_EQ(Label::fontFileFor("Unknown", "开始"), "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
     Label* cjk = Label::create("开始游戏", "Helvetica-Bold", 18);
     EXPECT_GT(cjk->getContentSize().width, 30);
 }
