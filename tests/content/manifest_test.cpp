@@ -231,6 +231,7 @@ std::vector<std::string> pictures() {
         n.push_back(l);
         n.push_back(variant(l, "-zh"));
         n.push_back(variant(l, "-ja"));
+        n.push_back(variant(l, "-ko"));
     }
     return n;
 }

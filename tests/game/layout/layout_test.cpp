@@ -270,8 +270,8 @@ protected:
         const engine::Size design = director->getWinSize();
         backend->renderer()->beginFrame(design.width, design.height, {0, 0, 0, 255});
         director->getRunningScene()->visit(*backend->renderer(), engine::AffineTransform::IDENTITY);
+        backend->renderer()->endFrame();  // the last batch goes out here
         EXPECT_TRUE(backend->saveScreenshot(std::string(dir) + "/" + name + ".png", &error)) << error;
-        backend->renderer()->endFrame();
     }
 
     engine::RecordingRenderer recorder_;
