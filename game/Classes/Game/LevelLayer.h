@@ -59,7 +59,7 @@ public:
     // Where the score's title starts on the bar, right of the weapon slots.
     static constexpr float kScoreTitleX = 180;
     // Where the stage's title ends; its level name follows.
-    static constexpr float kStageTitleRight = 346;
+    static constexpr float kStageTitleRight = 358;
     static constexpr float kBubbleGap = 4;
     static constexpr float kBubbleRowHeight = 24;
     static constexpr float kBubbleRise = 16;
