@@ -53,8 +53,10 @@ struct Language {
     const char* code;
     int type;
 };
-const Language kLanguages[] = {
-    {"en", SHLanguages::kEnglish}, {"zh", SHLanguages::kChinese}, {"ko", SHLanguages::kKorean}};
+const Language kLanguages[] = {{"en", SHLanguages::kEnglish},
+                               {"zh", SHLanguages::kChinese},
+                               {"ja", SHLanguages::kJapanese},
+                               {"ko", SHLanguages::kKorean}};
 
 // Half a pixel of slack for rounding; a nine-slice's patches must meet far closer than that.
 constexpr float kSlack = 0.5f;
@@ -174,9 +176,11 @@ const std::vector<Screen>& screens() {
          [](engine::HeadlessDriver& d) {
              openLobby(d);
              SHLanguages* texts = SHLanguages::curLanguages();
-             openDialog(d, CNDlgLayer::create(texts->valueForString("Tips"),
-                                              texts->valueForString("Network error, please try again later."),
-                                              CNDlgButtonOKCancel, nullptr, true));
+             openDialog(
+                 d, CNDlgLayer::create(
+                        texts->valueForString("Tips"),
+                        texts->valueForString("Error occurs while facebook's authorization, please retry."),
+                        CNDlgButtonOKCancel, nullptr, true));
          }},
         {"level",
          [](engine::HeadlessDriver& d) {
