@@ -134,6 +134,24 @@ LevelLayer* openLevel(engine::HeadlessDriver& driver, int level = 3) {
     return layer;
 }
 
+// A dialog over the lobby, opened through the dialog queue.
+Screen overLobby(const char* name, std::function<SHUI::SHDialogBase*()> make) {
+    return {name, [make](engine::HeadlessDriver& d) {
+                openLobby(d);
+                openDialog(d, make());
+            }};
+}
+
+// A layer over a level (help, pause, results), given the frames its entry takes.
+Screen overLevel(const char* name, std::function<engine::Node*()> make, int z, int frames,
+                 int tag = engine::Node::INVALID_TAG) {
+    return {name, [make, z, frames, tag](engine::HeadlessDriver& d) {
+                openLevel(d);
+                engine::Director::getInstance()->getRunningScene()->addChild(make(), z, tag);
+                d.runFrames(frames);
+            }};
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         {"loading",
@@ -142,46 +160,20 @@ const std::vector<Screen>& screens() {
              d.runFrames(3);
          }},
         {"lobby", openLobby},
-        {"stages",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             openDialog(d, CNSelectStageLayer::create(0));
-         }},
-        {"shop",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             openDialog(d, CNShopScene::create(0, 3, false, nullptr, nullptr));
-         }},
-        {"settings",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             openDialog(d, CNSettingDlg::create());
-         }},
-        {"lives",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             openDialog(d, CNNoMoreLivesDlg::create());
-         }},
-        {"exchange",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             openDialog(d, CNALivesDlg::create());
-         }},
-        {"ranking",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             openDialog(d, CNRankScene::create(0, 15, nullptr, nullptr));
-         }},
-        {"message",
-         [](engine::HeadlessDriver& d) {
-             openLobby(d);
-             SHLanguages* texts = SHLanguages::curLanguages();
-             openDialog(
-                 d, CNDlgLayer::create(
-                        texts->valueForString("Tips"),
-                        texts->valueForString("Error occurs while facebook's authorization, please retry."),
-                        CNDlgButtonOKCancel, nullptr, true));
-         }},
+        overLobby("stages", [] { return CNSelectStageLayer::create(0); }),
+        overLobby("shop", [] { return CNShopScene::create(0, 3, false, nullptr, nullptr); }),
+        overLobby("settings", [] { return CNSettingDlg::create(); }),
+        overLobby("lives", [] { return CNNoMoreLivesDlg::create(); }),
+        overLobby("exchange", [] { return CNALivesDlg::create(); }),
+        overLobby("ranking", [] { return CNRankScene::create(0, 15, nullptr, nullptr); }),
+        overLobby("message",
+                  [] {
+                      SHLanguages* texts = SHLanguages::curLanguages();
+                      return CNDlgLayer::create(
+                          texts->valueForString("Tips"),
+                          texts->valueForString("Error occurs while facebook's authorization, please retry."),
+                          CNDlgButtonOKCancel, nullptr, true);
+                  }),
         {"level",
          [](engine::HeadlessDriver& d) {
              if (LevelLayer* level = openLevel(d)) level->addScore(19000000);
@@ -195,32 +187,14 @@ const std::vector<Screen>& screens() {
              level->getContainer(LevelLayer::COMPANIONS)->removeAllChildrenWithCleanup(true);
              d.runFrames(60);
          }},
-        {"help",
-         [](engine::HeadlessDriver& d) {
-             openLevel(d);
-             engine::Director::getInstance()->getRunningScene()->addChild(CNHelpLayer::create(nullptr), 10);
-             d.runFrames(30);
-         }},
-        {"pause",
-         [](engine::HeadlessDriver& d) {
-             openLevel(d);
-             engine::Director::getInstance()->getRunningScene()->addChild(CNPauseLayer::create(), 1);
-             d.runFrames(30);
-         }},
-        {"win",
-         [](engine::HeadlessDriver& d) {
-             openLevel(d);
-             engine::Director::getInstance()->getRunningScene()->addChild(CNWinLayer::create(19000, 3, 0, 3),
-                                                                          1, LevelLayer::kWinLayerTag);
-             d.runFrames(300);
-         }},
-        {"lose",
-         [](engine::HeadlessDriver& d) {
-             openLevel(d);
-             engine::Director::getInstance()->getRunningScene()->addChild(CNLoseLayer::create(1200, 0, 0, 3),
-                                                                          1, LevelLayer::kLoseLayerTag);
-             d.runFrames(200);
-         }},
+        overLevel(
+            "help", [] { return CNHelpLayer::create(nullptr); }, 10, 30),
+        overLevel(
+            "pause", [] { return CNPauseLayer::create(); }, 1, 30),
+        overLevel(
+            "win", [] { return CNWinLayer::create(19000, 3, 0, 3); }, 1, 300, LevelLayer::kWinLayerTag),
+        overLevel(
+            "lose", [] { return CNLoseLayer::create(1200, 0, 0, 3); }, 1, 200, LevelLayer::kLoseLayerTag),
     };
     return all;
 }
