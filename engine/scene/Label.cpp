@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -346,15 +346,17 @@ void Label::rasterise() const {
     TTF_Font* font = openFont(fontFile, face, size);
     if (!font || (text_.empty() && dimensions_.width <= 0)) return;
 
-    // A boxed text that would be cut (a word broken, lines below the box) is drawn smaller until
-    // it fits, down to half its size.
+    // A boxed text that would be cut (a word broken, a line wider than the box, lines below it) is
+    // drawn smaller until it fits, down to half its size.
     int drawnSize = size;
     TextLayout layout = layOut(font, cps, dimensions_.width);
     auto cut = [this](const TextLayout& l) {
-        return l.brokeWord || (dimensions_.height > 0 && l.height > std::ceil(dimensions_.height));
+        if (dimensions_.width <= 0) return false;
+        return l.brokeWord || l.widest > std::ceil(dimensions_.width) ||
+               (dimensions_.height > 0 && l.height > std::ceil(dimensions_.height));
     };
     const int smallest = std::max(1, static_cast<int>(std::ceil(size * kSmallestShrink)));
-    while (dimensions_.width > 0 && cut(layout) && drawnSize > smallest) {
+    while (cut(layout) && drawnSize > smallest) {
         TTF_Font* smaller = openFont(fontFile, face, drawnSize - 1);
         if (!smaller) break;
         --drawnSize;

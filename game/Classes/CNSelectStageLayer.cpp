@@ -11,8 +11,8 @@
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "supports/SHLanguages.h"
 #include "supports/BRUtility.h"
+#include "supports/SHLanguages.h"
 #include "ui/SHDialogQueue.h"
 
 namespace {
