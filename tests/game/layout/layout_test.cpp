@@ -187,6 +187,14 @@ const std::vector<Screen>& screens() {
              level->getContainer(LevelLayer::COMPANIONS)->removeAllChildrenWithCleanup(true);
              d.runFrames(60);
          }},
+        {"best",
+         [](engine::HeadlessDriver& d) {
+             LevelLayer* level = openLevel(d);
+             if (!level) return;
+             // A real win, played to its result: a first score is a new best and gets its badge.
+             level->getContainer(LevelLayer::COMPANIONS)->removeAllChildrenWithCleanup(true);
+             d.runFrames(900);
+         }},
         overLevel(
             "help", [] { return CNHelpLayer::create(nullptr); }, 10, 30),
         overLevel(
