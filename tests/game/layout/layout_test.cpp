@@ -152,6 +152,16 @@ Screen overLevel(const char* name, std::function<engine::Node*()> make, int z, i
             }};
 }
 
+// A level won at once (its cages emptied), looked at the given frames later.
+Screen wonLevel(const char* name, int frames) {
+    return {name, [frames](engine::HeadlessDriver& d) {
+                LevelLayer* level = openLevel(d);
+                if (!level) return;
+                level->getContainer(LevelLayer::COMPANIONS)->removeAllChildrenWithCleanup(true);
+                d.runFrames(frames);
+            }};
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         {"loading",
@@ -179,22 +189,10 @@ const std::vector<Screen>& screens() {
              if (LevelLayer* level = openLevel(d)) level->addScore(19000000);
              d.runFrames(2);
          }},
-        {"bubbles",
-         [](engine::HeadlessDriver& d) {
-             LevelLayer* level = openLevel(d);
-             if (!level) return;
-             // A win with every weapon left: one bubble a weapon, over the bar.
-             level->getContainer(LevelLayer::COMPANIONS)->removeAllChildrenWithCleanup(true);
-             d.runFrames(60);
-         }},
-        {"best",
-         [](engine::HeadlessDriver& d) {
-             LevelLayer* level = openLevel(d);
-             if (!level) return;
-             // A real win, played to its result: a first score is a new best and gets its badge.
-             level->getContainer(LevelLayer::COMPANIONS)->removeAllChildrenWithCleanup(true);
-             d.runFrames(900);
-         }},
+        // A win with every weapon left: one bubble a weapon over the bar, then (played to its
+        // result) a first score that is a new best and gets its badge.
+        wonLevel("bubbles", 60),
+        wonLevel("best", 900),
         overLevel(
             "help", [] { return CNHelpLayer::create(nullptr); }, 10, 30),
         overLevel(
