@@ -173,9 +173,9 @@ double Canvas::text(const std::string& text, double cx, double cy, double size, 
                     const Color& outline, double outlineWidth, double maxWidth) const {
     cairo_t* c = cr();
     std::unique_ptr<PangoLayout, LayoutFree> layout(pango_cairo_create_layout(c));
-    // Latin first, then the CJK face for whatever DejaVu lacks.
+    // Latin first, then a CJK face with a real bold weight for whatever DejaVu lacks.
     std::unique_ptr<PangoFontDescription, FontFree> font(
-        pango_font_description_from_string("DejaVu Sans, WenQuanYi Micro Hei Bold"));
+        pango_font_description_from_string("DejaVu Sans, Noto Sans CJK SC"));
     pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
     pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), font.get());

@@ -239,10 +239,11 @@ void InterfaceArt::registerAll(AssetList& l) {
         c.roundRect(0, 0, 480, 4, 0);
         c.body(kGold, 0.6, 0.3);
         for (double x : {12.0, 468.0}) Material::rivet(c, x, 19, 2);
-        c.roundRect(160, 7, 110, 22, 10);
-        UiKit::innerPanel(c, 160, 7, 110, 22, 10, Color::hex(0x121a36));
-        c.roundRect(285, 7, 100, 22, 10);
-        UiKit::innerPanel(c, 285, 7, 100, 22, 10, Color::hex(0x121a36));
+        // The score's plate holds its title and eight digits; the stage's its title and "4-60".
+        c.roundRect(164, 7, 134, 22, 10);
+        UiKit::innerPanel(c, 164, 7, 134, 22, 10, Color::hex(0x121a36));
+        c.roundRect(304, 7, 94, 22, 10);
+        UiKit::innerPanel(c, 304, 7, 94, 22, 10, Color::hex(0x121a36));
     });
     l.picture("game/weapon_slot.png", 26, 26, [](Canvas& c, Rng&) {
         c.roundRect(1, 1, 24, 24, 6);

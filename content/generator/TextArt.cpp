@@ -7,42 +7,45 @@
 #include "UiKit.h"
 
 namespace {
-enum Lang { kEn, kZh, kJa };
+enum Lang { kEn, kZh, kJa, kKo };
 
 struct Words {
     const char* en;
     const char* zh;
     const char* ja;
-    const char* of(Lang l) const { return l == kZh ? zh : l == kJa ? ja : en; }
+    const char* ko;
+    const char* of(Lang l) const { return l == kZh ? zh : l == kJa ? ja : l == kKo ? ko : en; }
 };
 
-const Words kHowTo{"HOW TO PLAY", "玩法说明", "あそびかた"};
+const Words kHowTo{"HOW TO PLAY", "玩法说明", "あそびかた", "게임 방법"};
 const Words kAim{"Drag to aim, release to throw", "按住拖动瞄准，松手投掷",
-                 "ドラッグでねらって、はなして投げる"};
+                 "ドラッグでねらって、はなして投げる", "끌어서 조준하고 놓아서 던지기"};
 const Words kFree{"Free every caged friend to win", "救出笼中所有伙伴即可过关",
-                  "おりの仲間を全員助けたらクリア"};
-const Words kBonus{"Unused weapons earn bonus points", "剩余武器可获得额外分数", "残った武器はボーナス得点"};
-const Words kClear{"STAGE CLEAR!", "过关！", "ステージクリア！"};
-const Words kFailed{"FAILED", "失败", "失敗…"};
-const Words kBest{"NEW BEST!", "新纪录！", "新記録！"};
-const Words kLoading{"LOADING...", "加载中...", "ロード中..."};
-const Words kMusic{"MUSIC", "音乐", "音楽"};
-const Words kSound{"SOUND", "音效", "効果音"};
-const Words kAccept{"ACCEPT LIVES", "接收生命", "ライフを受け取る"};
-const Words kSend{"SEND LIVES", "赠送生命", "ライフを送る"};
-const Words kScore{"SCORE", "分数", "スコア"};
-const Words kStage{"STAGE", "关卡", "ステージ"};
+                  "おりの仲間を全員助けたらクリア", "갇힌 친구를 모두 구하면 클리어"};
+const Words kBonus{"Unused weapons earn bonus points", "剩余武器可获得额外分数", "残った武器はボーナス得点",
+                   "남은 무기는 보너스 점수"};
+const Words kClear{"STAGE CLEAR!", "过关！", "ステージクリア！", "스테이지 클리어!"};
+const Words kFailed{"FAILED", "失败", "失敗…", "실패"};
+const Words kBest{"NEW BEST!", "新纪录！", "新記録！", "신기록!"};
+const Words kLoading{"LOADING...", "加载中...", "ロード中...", "로딩 중..."};
+const Words kMusic{"MUSIC", "音乐", "音楽", "음악"};
+const Words kSound{"SOUND", "音效", "効果音", "효과음"};
+const Words kAccept{"ACCEPT LIVES", "接收生命", "ライフを受け取る", "생명 받기"};
+const Words kSend{"SEND LIVES", "赠送生命", "ライフを送る", "생명 보내기"};
+const Words kScore{"SCORE", "分数", "スコア", "점수"};
+const Words kStage{"STAGE", "关卡", "ステージ", "스테이지"};
 
 std::string variant(const std::string& name, Lang l) {
     if (l == kEn) return name;
     size_t dot = name.rfind('.');
-    return name.substr(0, dot) + (l == kZh ? "-zh" : "-ja") + name.substr(dot);
+    const char* suffix = l == kZh ? "-zh" : l == kJa ? "-ja" : "-ko";
+    return name.substr(0, dot) + suffix + name.substr(dot);
 }
 
 using LangDraw = std::function<void(Canvas&, Rng&, Lang)>;
 
 void localized(AssetList& l, const std::string& name, int w, int h, LangDraw draw) {
-    for (Lang lang : {kEn, kZh, kJa})
+    for (Lang lang : {kEn, kZh, kJa, kKo})
         l.picture(variant(name, lang), w, h, [draw, lang](Canvas& c, Rng& r) { draw(c, r, lang); });
 }
 
@@ -111,8 +114,10 @@ void helpPicture(Canvas& c, Rng&, Lang lang) {
             UiKit::star(c, ix + 2, y - 6, 22, Color::hex(0xffce2a));
             UiKit::star(c, ix + 16, y + 2, 18, Color::hex(0xffce2a));
         }
-        c.text(rows[i]->of(lang), (w + 80) / 2 + 6, y + 1, 15, Color(1, 1, 1), Color::hex(0x0e1530), 1.5,
-               w - 130);
+        // Between the picture and the row's right edge, with a margin on both sides.
+        const double textLeft = ix + 36, textRight = w - 18 - 14;
+        c.text(rows[i]->of(lang), (textLeft + textRight) / 2, y + 1, 15, Color(1, 1, 1), Color::hex(0x0e1530),
+               1.5, textRight - textLeft);
     }
 }
 }  // namespace
@@ -127,10 +132,11 @@ void TextArt::registerAll(AssetList& l) {
         ribbon(c, Color::hex(0x5a6a8a));
         title(c, kFailed.of(lang), 105, 22, 20, 160, Color::hex(0xe8eef8));
     });
-    localized(l, "finish/finish_best.png", 76, 44, [](Canvas& c, Rng&, Lang lang) {
-        c.star(38, 22, 36, 26, 14);
+    // Square, so that every spike of the burst is inside the picture.
+    localized(l, "finish/finish_best.png", 76, 76, [](Canvas& c, Rng&, Lang lang) {
+        c.star(38, 38, 36, 27, 14);
         c.body(Color::hex(0xff5a3a), 1.2, 0.3);
-        title(c, kBest.of(lang), 38, 22, 12, 60, Color::hex(0xfff3b0));
+        title(c, kBest.of(lang), 38, 38, 12, 58, Color::hex(0xfff3b0));
     });
     localized(l, "gongyong/LOADING_new.png", 220, 50,
               [](Canvas& c, Rng&, Lang lang) { title(c, kLoading.of(lang), 110, 25, 26, 200); });

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,7 +22,12 @@ namespace engine {
 
 namespace {
 const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// A real bold weight: CJK text stands as heavy as the bold Latin text beside it.
+const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+// Faces of the collection, so that each script is drawn with its own glyph forms.
+constexpr long kCjkFaceJapanese = 0, kCjkFaceKorean = 1, kCjkFaceChinese = 2;
+// A boxed text too big for its box is drawn smaller, but never below this share of its size.
+constexpr float kSmallestShrink = 0.5f;
 
 struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -34,13 +40,23 @@ class RasterCache {
 public:
     static constexpr std::size_t MAX_BYTES = 4u << 20;
 
-    RefPtr<Texture2D> find(const std::string& key) {
+    struct Picture {
+        RefPtr<Texture2D> texture;
+        float drawnSize = 0;
+        Rect textBounds;
+        bool fits = true;
+    };
+
+    bool find(const std::string& key, Picture& out) {
         std::lock_guard<std::mutex> lock(mutex_);
         const auto found = pictures_.find(key);
-        return found == pictures_.end() ? RefPtr<Texture2D>() : found->second;
+        if (found == pictures_.end()) return false;
+        out = found->second;
+        return true;
     }
-    void keep(const std::string& key, const RefPtr<Texture2D>& picture) {
-        const std::size_t bytes = static_cast<std::size_t>(picture->width()) * picture->height() * 4;
+    void keep(const std::string& key, const Picture& picture) {
+        const std::size_t bytes =
+            static_cast<std::size_t>(picture.texture->width()) * picture.texture->height() * 4;
         if (bytes > MAX_BYTES / 16) return;
         std::lock_guard<std::mutex> lock(mutex_);
         if (bytes_ + bytes > MAX_BYTES) {
@@ -52,7 +68,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::unordered_map<std::string, RefPtr<Texture2D>> pictures_;
+    std::unordered_map<std::string, Picture> pictures_;
     std::size_t bytes_ = 0;
 };
 
@@ -61,16 +77,17 @@ RasterCache& rasterCache() {
     return *cache;
 }
 
-// Open fonts by (file, pixel size), kept for the whole run; SDL_ttf is initialised on first use.
-TTF_Font* openFont(const std::string& file, int size) {
+// Open fonts by (file, face, pixel size), kept for the whole run; SDL_ttf is initialised on first use.
+TTF_Font* openFont(const std::string& file, long face, int size) {
     static std::mutex mutex;
-    static auto* fonts = new std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontCloser>>();
+    static auto* fonts =
+        new std::map<std::tuple<std::string, long, int>, std::unique_ptr<TTF_Font, FontCloser>>();
     std::lock_guard<std::mutex> lock(mutex);
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    auto key = std::make_pair(file, size);
+    auto key = std::make_tuple(file, face, size);
     auto it = fonts->find(key);
     if (it != fonts->end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), size, face);
     (*fonts)[key].reset(font);
     return font;
 }
@@ -133,10 +150,28 @@ int textWidth(TTF_Font* font, const std::string& text) {
     return w;
 }
 
+bool isHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xAC00 && c <= 0xD7AF);
+}
+
+bool isKana(char32_t c) {
+    return c >= 0x3040 && c <= 0x30FF;
+}
+
+// The collection face for a text: Hangul reads as Korean, kana as Japanese, other Han as Chinese.
+long cjkFaceFor(const std::vector<char32_t>& cps) {
+    for (char32_t c : cps) {
+        if (isHangul(c)) return kCjkFaceKorean;
+        if (isKana(c)) return kCjkFaceJapanese;
+    }
+    return kCjkFaceChinese;
+}
+
 // Splits one paragraph into lines no wider than maxWidth: at blanks, between CJK characters, or
-// inside a word that alone is too wide.
-void wrapParagraph(TTF_Font* font, const std::vector<char32_t>& cps, float maxWidth,
+// inside a word that alone is too wide (true then: the text does not really fit).
+bool wrapParagraph(TTF_Font* font, const std::vector<char32_t>& cps, float maxWidth,
                    std::vector<std::string>& lines) {
+    bool brokeWord = false;
     std::size_t start = 0;
     while (start < cps.size()) {
         std::size_t end = start, lastBreak = std::string::npos;
@@ -149,13 +184,43 @@ void wrapParagraph(TTF_Font* font, const std::vector<char32_t>& cps, float maxWi
             (cps[lastBreak] != ' ' || lastBreak > start)) {
             // Break at (and drop) the last blank, or after the last CJK character.
             end = cps[lastBreak] == ' ' ? lastBreak : lastBreak + 1;
+        } else if (end < cps.size() && cps[end] != ' ' && !isCjk(cps[end]) && !isCjk(cps[end - 1])) {
+            brokeWord = true;
         }
         lines.push_back(encode(cps, start, end));
         start = end;
         while (start < cps.size() && cps[start] == ' ') ++start;
     }
     if (cps.empty()) lines.emplace_back();
+    return brokeWord;
 }
+
+// The text broken into lines at one font size, and how much room it takes.
+struct TextLayout {
+    std::vector<std::string> lines;
+    int widest = 0;
+    int height = 0;
+    bool brokeWord = false;
+};
+
+TextLayout layOut(TTF_Font* font, const std::vector<char32_t>& cps, float boxWidth) {
+    TextLayout layout;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= cps.size(); ++i) {
+        if (i < cps.size() && cps[i] != '\n') continue;
+        std::vector<char32_t> paragraph(cps.begin() + static_cast<long>(start),
+                                        cps.begin() + static_cast<long>(i));
+        if (boxWidth > 0)
+            layout.brokeWord |= wrapParagraph(font, paragraph, boxWidth, layout.lines);
+        else
+            layout.lines.push_back(encode(paragraph, 0, paragraph.size()));
+        start = i + 1;
+    }
+    for (auto& line : layout.lines) layout.widest = std::max(layout.widest, textWidth(font, line));
+    layout.height = std::max(1, TTF_FontLineSkip(font)) * static_cast<int>(layout.lines.size());
+    return layout;
+}
+
 }  // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -180,6 +245,21 @@ bool Label::initWithString(const std::string& text, const std::string& fontName,
     vAlignment_ = vAlignment;
     markDirty();
     return true;
+}
+
+bool Label::textFitsBox() const {
+    if (dirty_) rasterise();
+    return fitsBox_;
+}
+
+float Label::getDrawnFontSize() const {
+    if (dirty_) rasterise();
+    return drawnFontSize_;
+}
+
+Rect Label::getTextBounds() const {
+    if (dirty_) rasterise();
+    return textBounds_;
 }
 
 std::string Label::fontFileFor(const std::string& fontName, const std::string& text) {
@@ -242,37 +322,54 @@ void Label::rasterise() const {
     dirty_ = false;
     ++renderCount_;
     texture_ = nullptr;
-    int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
-    const std::string fontFile = fontFileFor(fontName_, text_);
+    drawnFontSize_ = fontSize_;
+    textBounds_ = Rect();
+    fitsBox_ = true;
+    const int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    const std::vector<char32_t> cps = decode(text_);
+    std::string fontFile = fontFileFor(fontName_, text_);
+    long face = fontFile == kCjkFont ? cjkFaceFor(cps) : 0;
     char shape[96];
-    std::snprintf(shape, sizeof shape, "%d %.3f %.3f %d %d|", size, static_cast<double>(dimensions_.width),
-                  static_cast<double>(dimensions_.height), static_cast<int>(hAlignment_),
-                  static_cast<int>(vAlignment_));
+    std::snprintf(shape, sizeof shape, "%ld %d %.3f %.3f %d %d|", face, size,
+                  static_cast<double>(dimensions_.width), static_cast<double>(dimensions_.height),
+                  static_cast<int>(hAlignment_), static_cast<int>(vAlignment_));
     const std::string key = fontFile + '|' + shape + text_;
-    if ((texture_ = rasterCache().find(key))) return;
-    TTF_Font* font = openFont(fontFile, size);
-    if (!font) font = openFont(kLatinFont, size);
+    RasterCache::Picture cached;
+    if (rasterCache().find(key, cached)) {
+        texture_ = cached.texture;
+        drawnFontSize_ = cached.drawnSize;
+        textBounds_ = cached.textBounds;
+        fitsBox_ = cached.fits;
+        return;
+    }
+    if (!openFont(fontFile, face, size)) fontFile = kLatinFont, face = 0;
+    TTF_Font* font = openFont(fontFile, face, size);
     if (!font || (text_.empty() && dimensions_.width <= 0)) return;
 
-    std::vector<std::string> lines;
-    std::vector<char32_t> cps = decode(text_);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= cps.size(); ++i) {
-        if (i < cps.size() && cps[i] != '\n') continue;
-        std::vector<char32_t> paragraph(cps.begin() + static_cast<long>(start),
-                                        cps.begin() + static_cast<long>(i));
-        if (dimensions_.width > 0)
-            wrapParagraph(font, paragraph, dimensions_.width, lines);
-        else
-            lines.push_back(encode(paragraph, 0, paragraph.size()));
-        start = i + 1;
+    // A boxed text that would be cut (a word broken, a line wider than the box, lines below it) is
+    // drawn smaller until it fits, down to half its size.
+    int drawnSize = size;
+    TextLayout layout = layOut(font, cps, dimensions_.width);
+    auto cut = [this](const TextLayout& l) {
+        if (dimensions_.width <= 0) return false;
+        return l.brokeWord || l.widest > std::ceil(dimensions_.width) ||
+               (dimensions_.height > 0 && l.height > std::ceil(dimensions_.height));
+    };
+    const int smallest = std::max(1, static_cast<int>(std::ceil(size * kSmallestShrink)));
+    while (cut(layout) && drawnSize > smallest) {
+        TTF_Font* smaller = openFont(fontFile, face, drawnSize - 1);
+        if (!smaller) break;
+        --drawnSize;
+        font = smaller;
+        layout = layOut(font, cps, dimensions_.width);
     }
-
-    int lineSkip = std::max(1, TTF_FontLineSkip(font));
-    int widest = 0;
-    for (auto& line : lines) widest = std::max(widest, textWidth(font, line));
+    fitsBox_ = !cut(layout);
+    drawnFontSize_ = static_cast<float>(drawnSize);
+    const std::vector<std::string>& lines = layout.lines;
+    const int lineSkip = std::max(1, TTF_FontLineSkip(font));
+    const int widest = layout.widest;
     int width = dimensions_.width > 0 ? static_cast<int>(std::ceil(dimensions_.width)) : widest;
-    int textHeight = lineSkip * static_cast<int>(lines.size());
+    const int textHeight = layout.height;
     int height = dimensions_.height > 0 ? static_cast<int>(std::ceil(dimensions_.height)) : textHeight;
     if (width <= 0 || height <= 0) return;
     // A texture no backend could upload; the text is cut at the edge instead.
@@ -316,8 +413,22 @@ void Label::rasterise() const {
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
     }
+    // The inked part of the picture, y upwards: what a reader sees of the text, for layout checks.
+    int inkLeft = width, inkRight = -1, inkTop = height, inkBottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (canvas[(static_cast<std::size_t>(y) * width + x) * 4 + 3] == 0) continue;
+            inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+        }
+    }
+    if (inkRight >= 0)
+        textBounds_ =
+            Rect(static_cast<float>(inkLeft), static_cast<float>(height - 1 - inkBottom),
+                 static_cast<float>(inkRight - inkLeft + 1), static_cast<float>(inkBottom - inkTop + 1));
     texture_ = RefPtr<Texture2D>::adopt(new Texture2D());
-    if (texture_->initWithPixels(width, height, std::move(canvas))) rasterCache().keep(key, texture_);
+    if (texture_->initWithPixels(width, height, std::move(canvas)))
+        rasterCache().keep(key, RasterCache::Picture{texture_, drawnFontSize_, textBounds_, fitsBox_});
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& world) {

@@ -1,11 +1,14 @@
 // A label in a system font. The text is rasterised with SDL_ttf into a texture (no display needed)
 // only when the text, font, size or box change; the label's colour tints it. Unknown font names use
-// DejaVu Sans Bold; text with CJK characters uses WenQuanYi Micro Hei. With a box (dimensions) the
-// text wraps inside its width and is aligned in the box; without, the label is as big as the text.
+// DejaVu Sans Bold; text with CJK characters uses Noto Sans CJK Bold. With a box (dimensions) the
+// text wraps inside its width and is aligned in the box; a text the box cannot hold (a word wider
+// than the box, more lines than its height) is drawn smaller until it fits, down to half its size.
+// Without a box, the label is as big as the text.
 #pragma once
 
 #include <string>
 
+#include "engine/core/Rect.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
 #include "engine/scene/Node.h"
@@ -41,6 +44,13 @@ public:
 
     // The rasterised text (white on transparent); null for empty text or no usable font.
     Texture2D* getTexture() const;
+    // False when even at the smallest size the text is cut by its box.
+    bool textFitsBox() const;
+    // The size the text is drawn at: the font size, or less when the box made it shrink.
+    float getDrawnFontSize() const;
+    // The part of the picture the text inks, in the label's own space (origin lower left); empty
+    // for a blank text.
+    Rect getTextBounds() const;
     // How many times the text has been rasterised (tests check it is not redone needlessly).
     unsigned renderCount() const { return renderCount_; }
 
@@ -62,6 +72,9 @@ private:
     mutable RefPtr<Texture2D> texture_;
     mutable bool dirty_ = true;
     mutable unsigned renderCount_ = 0;
+    mutable float drawnFontSize_ = 12;
+    mutable Rect textBounds_;
+    mutable bool fitsBox_ = true;
 };
 
 }  // namespace engine

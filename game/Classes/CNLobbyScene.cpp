@@ -1,5 +1,6 @@
 #include "CNLobbyScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "BKDataGame.h"
@@ -29,6 +30,10 @@
 namespace {
 
 const engine::Size kStagePage(410, 220);
+// The top bar is laid out for this width and drawn smaller on narrower (4:3) windows.
+constexpr float kTopBarWidth = 480;
+// Room kept between the stage panel and the window's sides.
+constexpr float kPanelMargin = 4;
 constexpr const char* kFacebookLoggedIn = "NOTIFICATION_FACEBOOK_LOGGEDIN";
 constexpr const char* kRefresh = "NOTIFICATION_REFRESH";
 constexpr const char* kLifeAs = "NOTIFICATION_LIFEAS";
@@ -89,6 +94,9 @@ bool CNLobbyScene::init() {
     stagePanel_ = engine::Sprite::create("gongyong/mban2.png");
     if (stagePanel_) {
         stagePanel_->setAnchorPoint(engine::Vec2(0.5f, 0.56f));
+        const float panelWidth = stagePanel_->getContentSize().width;
+        if (panelWidth > 0)
+            stagePanel_->setScale(std::min(1.0f, (window_.width - 2 * kPanelMargin) / panelWidth));
         addCentred(this, stagePanel_, window_.width / 2, window_.height / 2, 0);
         buildStagePages();
     }
@@ -98,10 +106,18 @@ bool CNLobbyScene::init() {
 
 void CNLobbyScene::buildTopBar() {
     SHLanguages* languages = SHLanguages::curLanguages();
-    float w = window_.width, h = window_.height;
+    // The bar's buttons span its whole design width; a narrower window draws the bar smaller,
+    // hanging from the top edge, rather than cutting the heart and the settings off.
+    const float w = kTopBarWidth, h = window_.height;
+    engine::Node* bar = engine::Node::create();
+    bar->setContentSize(engine::Size(w, h));
+    bar->setAnchorPoint(engine::Vec2(0.5f, 1));
+    bar->setScale(std::min(1.0f, window_.width / w));
+    bar->setPosition(window_.width / 2, h);
+    addChild(bar, 1);
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    addChild(menu, 1);
+    bar->addChild(menu);
 
     lifeButton_ = engine::MenuItemImage::create("gongyong/mban5-2.png", "gongyong/mban5-3.png", this,
                                                 &CNLobbyScene::clickLife);
@@ -112,8 +128,8 @@ void CNLobbyScene::buildTopBar() {
         addCentred(lifeButton_, engine::Sprite::create("gongyong/mban5-1.png"), l.width / 2 + 15, l.height / 2);
         livesLabel_ = label(livesText(), 15, engine::Size(40, 25));
         addCentred(lifeButton_, livesLabel_, 62, l.height / 2, 2);
-        countdownLabel_ = label("", 15, engine::Size(45, 25));
-        addCentred(lifeButton_, countdownLabel_, 112, l.height / 2, 2);
+        countdownLabel_ = label("", 15, engine::Size(50, 25));
+        addCentred(lifeButton_, countdownLabel_, 114, l.height / 2, 2);
         BKDataShare::shareData()->setHeartPosition(lifeButton_->convertToWorldSpace(engine::Vec2(23, 22)));
     }
     float barY = lifeButton_ ? lifeButton_->getPositionY() : h - 30;
@@ -150,7 +166,7 @@ void CNLobbyScene::buildTopBar() {
         light_ = engine::Sprite::create("gongyong/anniu4.png");
         if (light_) {
             light_->setVisible(false);
-            addCentred(this, light_, facebookButton_->getPositionX(), facebookButton_->getPositionY(), 2);
+            addCentred(bar, light_, facebookButton_->getPositionX(), facebookButton_->getPositionY(), 2);
         }
     }
 
@@ -202,7 +218,7 @@ void CNLobbyScene::buildStagePages() {
             stageButtons_[stage] = button;
             char title[64];
             std::snprintf(title, sizeof title, "%s %d", languages->valueForString("Stage").c_str(), stage + 1);
-            engine::Label* text = label(title, 18, engine::Size(100, 20));
+            engine::Label* text = label(title, 18, engine::Size(104, 24));
             text->setColor(engine::Color3B(253, 203, 16));
             addCentred(button, text, b.width / 2, 32, 2);
         }

@@ -9,8 +9,10 @@
 #include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "supports/BRUtility.h"
+#include "supports/SHLanguages.h"
 #include "ui/SHDialogQueue.h"
 
 namespace {
@@ -44,12 +46,40 @@ bool CNSelectStageLayer::init() {
     engine::UserDefault::getInstance()->setBoolForKey(kLevelRefreshKey, false);
     panel_ = engine::Sprite::create("gongyong/mban1.png");
     if (!panel_) return false;
-    panel_->setAnchorPoint(engine::Vec2(0.5f, 0.56f));
     panel_->setPosition(240, 160);
     addChild(panel_);
+    buildTitle();
     buildPages();
     engine::NotificationCenter::getInstance()->addObserver(this, &CNSelectStageLayer::gameToLobby, kGameToLobby);
     return true;
+}
+
+void CNSelectStageLayer::buildTitle() {
+    // The stage's name as the lobby gives it, and the stars won in it so far: without them one
+    // stage's list looks exactly like another's.
+    const engine::Size& p = panel_->getContentSize();
+    const float y = p.height - 24;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %d", SHLanguages::curLanguages()->valueForString("Stage").c_str(),
+                  stage_ + 1);
+    engine::Label* name = engine::Label::create(text, "Helvetica-Bold", 20, engine::Size(200, 28),
+                                                engine::Label::HAlignment::CENTER,
+                                                engine::Label::VAlignment::CENTER);
+    name->setColor(engine::Color3B(253, 203, 16));
+    name->setPosition(p.width / 2, y);
+    panel_->addChild(name, 2);
+    int stars = 0;
+    for (int level = 0; level < kLevels; ++level) stars += CNInfo::loadStarNumberOfLevel(level, stage_);
+    std::snprintf(text, sizeof text, "%d/%d", stars, 3 * kLevels);
+    starsLabel_ = engine::Label::create(text, "Helvetica-Bold", 15, engine::Size(70, 24),
+                                        engine::Label::HAlignment::LEFT, engine::Label::VAlignment::CENTER);
+    starsLabel_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    starsLabel_->setPosition(p.width - 88, y);
+    panel_->addChild(starsLabel_, 2);
+    if (engine::Sprite* star = engine::Sprite::create("stage/g1_xing2.png")) {
+        star->setPosition(p.width - 98, y);
+        panel_->addChild(star, 2);
+    }
 }
 
 void CNSelectStageLayer::buildPages() {

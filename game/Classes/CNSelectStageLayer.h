@@ -2,6 +2,7 @@
 // stars. A tap opens the level's ranking (first play or a broken record) or the shop.
 #pragma once
 
+#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
@@ -30,17 +31,20 @@ public:
 
     int getStage() const { return stage_; }
     SHScrollPage* getPageView() const { return pageView_; }
+    engine::Label* getStarsLabel() const { return starsLabel_; }
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     // The button of a level (0..59), or null.
     engine::MenuItemImage* getLevelButton(int level) const;
 
 private:
+    void buildTitle();
     void buildPages();
     void gameToLobby(engine::Ref* object);
 
     int stage_ = 0;
     engine::Sprite* panel_ = nullptr;
+    engine::Label* starsLabel_ = nullptr;
     SHScrollPage* pageView_ = nullptr;
     engine::Menu* menu_ = nullptr;
     engine::MenuItemImage* leftArrow_ = nullptr;

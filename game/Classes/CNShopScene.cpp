@@ -27,6 +27,9 @@ const engine::Size kPageSize(120, 290);
 const engine::Size kViewSize(360, 290);
 // The row of page dots between the description and the cards, which stand that much higher.
 constexpr float kDotsRow = 14;
+constexpr float kStartScale = 0.8f;
+// The arrows' height: above the Start button.
+constexpr float kArrowY = 76;
 
 void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
@@ -79,7 +82,10 @@ bool CNShopScene::initShop(int stage, int level, bool browse, CNShopDelegate* sh
                                                      &CNShopScene::clickStart);
         if (startButton_) {
             startButton_->setAnchorPoint(engine::Vec2(1, 0.5f));
-            startButton_->setPosition(p.width - 20, 5);
+            // Inside the panel and right of the description box, clear of the arrow above it.
+            startButton_->setScale(kStartScale);
+            startButton_->setPosition(p.width - 16,
+                                      startButton_->getContentSize().height * kStartScale / 2 + 4);
             menu->addChild(startButton_);
             const engine::Size& b = startButton_->getContentSize();
             engine::Label* text = centredLabel(SHLanguages::curLanguages()->valueForString("Start"), 20,
@@ -109,6 +115,7 @@ void CNShopScene::buildPages() {
     uint32_t current = BKDataGame::shareGame()->characterID;
     int currentPage = 0;
     cards_.clear();
+    names_.clear();
     for (std::size_t i = 0; i < characters_.size(); ++i) {
         const BKDataCharacter& character = characters_[i];
         engine::Layer* page = engine::Layer::create();
@@ -131,11 +138,13 @@ void CNShopScene::buildPages() {
             card->addChild(ren);
         }
         bool chosen = character.characterID == current;
-        engine::Label* name = centredLabel(character.displayName, 8, engine::Size(74, 18));
+        // Big enough to read on the smaller side cards too.
+        engine::Label* name = centredLabel(character.displayName, 12, engine::Size(76, 20));
         name->setAnchorPoint(engine::Vec2(0, 0.5f));
         name->setPosition(46, 34);
         name->setColor(chosen ? engine::Color3B(44, 235, 7) : engine::Color3B(240, 40, 51));
         card->addChild(name, 1);
+        names_.push_back(name);
         if (chosen) {
             currentPage = static_cast<int>(i);
             if (engine::Sprite* check = engine::Sprite::create("message/dui.png")) {
@@ -150,7 +159,7 @@ void CNShopScene::buildPages() {
         descriptionPanel_->setPosition(p.width / 2, 30);
         panel_->addChild(descriptionPanel_, 1);
         const engine::Size& d = descriptionPanel_->getContentSize();
-        descriptionLabel_ = centredLabel("", 13, engine::Size(115, 30));
+        descriptionLabel_ = centredLabel("", 12, engine::Size(d.width - 24, d.height - 8));
         descriptionLabel_->setPosition(d.width / 2, d.height / 2 - 3);
         descriptionPanel_->addChild(descriptionLabel_);
     }
@@ -164,8 +173,8 @@ void CNShopScene::buildPages() {
                                                 &CNShopScene::clickRight);
     if (leftArrow_ && rightArrow_) {
         float lw = leftArrow_->getContentSize().width;
-        leftArrow_->setPosition(lw / 2 + 40, 50);
-        rightArrow_->setPosition(p.width - 40 - lw / 2, 50);
+        leftArrow_->setPosition(lw / 2 + 40, kArrowY);
+        rightArrow_->setPosition(p.width - 40 - lw / 2, kArrowY);
         arrowMenu_->addChild(leftArrow_);
         arrowMenu_->addChild(rightArrow_);
     }
@@ -196,6 +205,7 @@ void CNShopScene::removePages() {
     arrowMenu_ = nullptr;
     leftArrow_ = rightArrow_ = nullptr;
     cards_.clear();
+    names_.clear();
 }
 
 void CNShopScene::gotoPage(int page) {
@@ -204,6 +214,7 @@ void CNShopScene::gotoPage(int page) {
     if (rightArrow_) rightArrow_->setVisible(page + 1 != pages);
     int current = pageView_ ? pageView_->getCurrentPage() : page;
     if (indicator_) indicator_->setCurrentPage(current);
+    for (std::size_t i = 0; i < names_.size(); ++i) names_[i]->setVisible(static_cast<int>(i) == current);
     if (descriptionLabel_ && current >= 0 && current < pages) {
         descriptionLabel_->setString(characters_[current].description);
     }

@@ -71,6 +71,8 @@ private:
     engine::MenuItemImage* startButton_ = nullptr;
     engine::MenuItemImage* backButton_ = nullptr;
     std::vector<engine::MenuItemImage*> cards_;
+    // The cards' names, shown on the centre card only: the side cards are drawn too small to read.
+    std::vector<engine::Label*> names_;
     engine::Vec2 heartTarget_;
     bool rebuilding_ = false;
     bool starting_ = false;

@@ -22,6 +22,9 @@
 
 namespace {
 
+// Room between a button's ends and what it carries.
+constexpr float kButtonInset = 8;
+
 const engine::Color3B kBlue(114, 210, 246);
 
 void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
@@ -92,13 +95,19 @@ bool CNNoMoreLivesDlg::init() {
         connect->setPosition(b.width / 2 - 65, b.height / 2 - 85);
         menu->addChild(connect);
         const engine::Size& c = connect->getContentSize();
+        // The icon at the button's left end, the caption in the room right of it.
+        float captionLeft = kButtonInset;
         if (engine::Sprite* icon = engine::Sprite::create(wechatMode_ ? "gongyong/weixin.png" : "gongyong/face.png")) {
             icon->setScale(0.9f);
-            icon->setPosition(c.width / 2 - 27, c.height / 2);
+            const float iconWidth = icon->getContentSize().width * 0.9f;
+            icon->setPosition(kButtonInset + iconWidth / 2, c.height / 2);
             connect->addChild(icon, 1);
+            captionLeft += iconWidth + 3;
         }
-        engine::Label* caption = boxLabel(text(wechatMode_ ? "分享到微信" : "Ask friends"), 11, engine::Size(100, 50));
-        caption->setPosition(c.width / 2 + 14, c.height / 2);
+        const float captionWidth = c.width - kButtonInset - captionLeft;
+        engine::Label* caption = boxLabel(text(wechatMode_ ? "分享到微信" : "Ask friends"), 11,
+                                          engine::Size(captionWidth, c.height));
+        caption->setPosition(captionLeft + captionWidth / 2, c.height / 2);
         connect->addChild(caption, 1);
     }
     if (auto* close = engine::MenuItemImage::create("gongyong/anniu6.png", "gongyong/anniu5.png", this,

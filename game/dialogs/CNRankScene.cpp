@@ -14,6 +14,8 @@
 #include "ui/SHDialogQueue.h"
 
 namespace {
+
+constexpr float kLevelNumberScale = 0.7f;
 void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 }  // namespace
 
@@ -51,8 +53,11 @@ bool CNRankScene::initRank(int sceneIndex, int levelIndex, CNShopDelegate* shopD
             std::snprintf(text, sizeof text, "%d-%d", sceneIndex + 1, levelIndex + 1);
             levelNumber->setSpace(-5);
             levelNumber->setText(text);
-            levelNumber->setScale(0.8f);
-            levelNumber->setPosition(stage->getPositionX() + stage->getContentSize().width + 40, stage->getPositionY());
+            // Right after the STAGE plate and inside the ribbon's height, clear of the trophy.
+            levelNumber->setScale(kLevelNumberScale);
+            const float half = levelNumber->getTotalWidth() * kLevelNumberScale / 2;
+            levelNumber->setPosition(stage->getPositionX() + stage->getContentSize().width + 6 + half,
+                                     stage->getPositionY() - levelNumber->getMaxHeight() * kLevelNumberScale / 2);
             background->addChild(levelNumber, 1);
         }
     }
@@ -70,7 +75,7 @@ bool CNRankScene::initRank(int sceneIndex, int levelIndex, CNShopDelegate* shopD
                                                     languages->valueForFile("gongyong/atart2.png"), this,
                                                     &CNRankScene::clickStart)) {
         start->setAnchorPoint(engine::Vec2(1, 0.5f));
-        start->setPosition(b.width - 20, 5);
+        start->setPosition(b.width - 20, start->getContentSize().height / 2 + 6);
         menu->addChild(start);
         engine::Label* label =
             engine::Label::create(languages->valueForString("Start"), "Helvetica-Bold", 20, engine::Size(150, 30),

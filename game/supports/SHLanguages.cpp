@@ -34,6 +34,8 @@ std::string SHLanguages::valueForFile(const std::string& fileName) const {
     const char* suffix = nullptr;
     if (languageType == kJapanese) suffix = "-ja";
     if (languageType == kChinese) suffix = "-zh";
+    // Korean has its own pictures too: with the English ones its screens showed English words.
+    if (languageType == kKorean) suffix = "-ko";
     if (!suffix) return fileName;
 
     const size_t dot = fileName.rfind('.');

@@ -1,5 +1,5 @@
 // The localised text table of the game. Texts are looked up by their English wording; pictures that
-// carry text have "-zh"/"-ja" variants next to the English file.
+// carry text have "-zh"/"-ja"/"-ko" variants next to the English file.
 //
 // Language files ("en.string", "zh.string", "ja.string", "ko.string" at the root of the resources)
 // hold entries of the form
@@ -31,8 +31,8 @@ public:
     // The localised text of `key`, or `key` itself when the table has none (or an empty one). The
     // reference stays valid until the table is reloaded or purged.
     const std::string& valueForString(const std::string& key);
-    // For Japanese and Chinese, the full path of the "-ja"/"-zh" variant of a picture when that file
-    // exists and is not empty; otherwise `fileName` unchanged.
+    // For Japanese, Chinese and Korean, the full path of the "-ja"/"-zh"/"-ko" variant of a picture
+    // when that file exists and is not empty; otherwise `fileName` unchanged.
     std::string valueForFile(const std::string& fileName) const;
     int getLanguageType() const { return languageType; }
 

@@ -48,8 +48,16 @@ void SHUtility::scaleLayerToCenter(engine::Node* layer, const engine::Size& desi
     const float scale = calculateFitScaleTimes(designSize, window);
     layer->setScale(scale);
     layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layer->setPosition((window.width - scale * designSize.width) / 2,
-                       (window.height - scale * designSize.height) / 2);
+    // The layer becomes as big as the design it holds and is scaled about its centre, which goes
+    // to the window's centre: the design ends up centred and whole whatever the window's shape.
+    // (Scaled about its centre, a window-sized layer placed at ((W - s w) / 2, (H - s h) / 2)
+    // would move by (1 - s) times half the window and be cut on one side.)
+    if (designSize.width > 0 && designSize.height > 0) layer->setContentSize(designSize);
+    const engine::Size& content = layer->getContentSize();
+    if (layer->isIgnoreAnchorPointForPosition())
+        layer->setPosition((window.width - content.width) / 2, (window.height - content.height) / 2);
+    else
+        layer->setPosition(window.width / 2, window.height / 2);
 }
 
 float SHUtility::scaleFit(const engine::Size& from, const engine::Size& to) {

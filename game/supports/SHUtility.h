@@ -19,7 +19,9 @@ public:
     static float calculateFillScaleTimes(const engine::Size& size);
     static float calculateFillScaleTimes(const engine::Size& size, const engine::Size& window);
 
-    // Scales the layer to fit and centres it: anchor (0.5, 0.5), position ((W - s w) / 2, (H - s h) / 2).
+    // Scales the layer to fit and centres it whole: scale s, anchor (0.5, 0.5), content size the design
+    // size, its centre at the window's centre (a layer placed by its lower-left corner goes to
+    // ((W - w) / 2, (H - h) / 2)).
     static void scaleLayerToCenter(engine::Node* layer, const engine::Size& designSize);
     static void scaleLayerToCenter(engine::Node* layer, const engine::Size& designSize,
                                    const engine::Size& window);

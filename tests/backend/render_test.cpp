@@ -256,6 +256,20 @@ TEST_F(SdlPainterTest, VertexColourTintsAndBlendsByItsFunction) {
     EXPECT_NEAR(added.r, 200, 3);
 }
 
+TEST_F(SdlPainterTest, QuadsThatMeetAtAFractionOfAPixelLeaveNoSeam) {
+    // Side by side and one above the other, edges between pixels (a nine-slice drawn scaled).
+    engine::RefPtr<engine::Texture2D> white = ShellFixture::solidTexture(2, 2);
+    painter_->beginFrame(W, H, {0, 0, 0, 255});
+    const float xs[] = {0.6f, 7.3f, 13.45f, 21.7f, 30.2f, 39.4f};
+    const float ys[] = {0.4f, 6.55f, 12.3f, 19.6f};
+    for (int i = 0; i + 1 < 6; ++i)
+        for (int j = 0; j + 1 < 4; ++j)
+            draw(white.get(), quad(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]));
+    painter_->endFrame();
+    for (int x = 1; x < 39; ++x)
+        for (int y = 1; y < 19; ++y) ASSERT_EQ(pixelAt(x, y).r, 255) << "a seam at pixel " << x << ", " << y;
+}
+
 TEST_F(SdlPainterTest, TrianglesWithBrokenCornersAreDropped) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     painter_->beginFrame(W, H, {0, 0, 0, 255});

@@ -234,6 +234,7 @@ std::vector<std::string> pictures() {
         n.push_back(l);
         n.push_back(variant(l, "-zh"));
         n.push_back(variant(l, "-ja"));
+        n.push_back(variant(l, "-ko"));
     }
     for (const char* suffix : {"", "-zh", "-ja", "-ko"})
         n.push_back(variant("gongyong/aimguide.png", suffix));

@@ -134,7 +134,7 @@ TEST_F(BasicsTest, LabelsRasteriseOnlyWhenTheirTextChanges) {
 
     EXPECT_EQ(Label::fontFileFor("Font_Helvetica_Bold", "abc"),
               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    EXPECT_EQ(Label::fontFileFor("Unknown", "开始"), "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    EXPECT_EQ(Label::fontFileFor("Unknown", "开始"), "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc");
     Label* cjk = Label::create("开始游戏", "Helvetica-Bold", 18);
     EXPECT_GT(cjk->getContentSize().width, 30);
 }
@@ -150,6 +150,49 @@ TEST_F(BasicsTest, BoxedLabelsWrapAndKeepTheirBox) {
     EXPECT_EQ(empty->getContentSize(), Size(0, 0));
     Label* broken = Label::create(std::string("bad \xff\xfe utf8 \xe4"), "Helvetica", 16);
     EXPECT_NE(broken->getTexture(), nullptr);
+}
+
+TEST_F(BasicsTest, ABoxedTextTooBigForItsBoxShrinksUntilItFits) {
+    struct Case {
+        const char* text;
+        Size box;
+        bool shrinks;
+        bool fits;
+    };
+    for (const Case& c : {
+             Case{"09:38", Size(80, 25), false, true},              // room enough: drawn at its size
+             Case{"09:38", Size(45, 25), true, true},               // one line too wide: smaller, not wrapped
+             Case{"one two three four", Size(60, 40), true, true},  // two lines too tall
+             Case{"Unbreakablewordthatgoesonandon", Size(20, 20), true, false},  // not even at half size
+         }) {
+        Label* label = Label::create(c.text, "Helvetica-Bold", 15, c.box, Label::HAlignment::CENTER,
+                                     Label::VAlignment::CENTER);
+        EXPECT_EQ(label->getContentSize(), c.box) << c.text;
+        EXPECT_EQ(label->getDrawnFontSize() < 15, c.shrinks) << c.text << " in " << c.box.width;
+        EXPECT_GE(label->getDrawnFontSize(), 7.5f) << c.text;
+        EXPECT_EQ(label->textFitsBox(), c.fits) << c.text << " in " << c.box.width;
+        // The inked part lies inside the box whenever the text fits.
+        const Rect ink = label->getTextBounds();
+        if (c.fits) {
+            EXPECT_GT(ink.size.width, 0) << c.text;
+            EXPECT_GE(ink.getMinX(), 0) << c.text;
+            EXPECT_LE(ink.getMaxX(), c.box.width) << c.text;
+            EXPECT_LE(ink.getMaxY(), c.box.height) << c.text;
+        }
+    }
+    // Without a box a label is as big as its text and never shrinks.
+    Label* free = Label::create("a long line of text", "Helvetica-Bold", 15);
+    EXPECT_EQ(free->getDrawnFontSize(), 15);
+    EXPECT_TRUE(free->textFitsBox());
+}
+
+TEST_F(BasicsTest, CjkTextStandsAsTallAsTheLatinCapitalsBesideIt) {
+    // Chinese, Japanese and Korean captions must not look small and thin next to bold Latin ones.
+    const float capitals = Label::create("START", "Helvetica-Bold", 18)->getTextBounds().size.height;
+    for (const char* text : {"开始", "開始です", "시작"}) {
+        Label* label = Label::create(text, "Helvetica-Bold", 18);
+        EXPECT_GE(label->getTextBounds().size.height, capitals) << text;
+    }
 }
 
 }  // namespace

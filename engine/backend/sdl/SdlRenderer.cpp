@@ -66,8 +66,10 @@ bool toSdlFactor(int gl, SDL_BlendFactor* out) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     // The software renderer knows only SDL's fixed blend modes; accelerated ones compose others.
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         customBlendSupported_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        snapToPixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -174,6 +176,13 @@ void SdlRenderer::appendVertex(const DrawVertex& v) {
     SDL_Vertex out;
     out.position.x = v.x * scaleX_;
     out.position.y = outputHeight_ - v.y * scaleY_;
+    if (snapToPixels_) {
+        // The software renderer paints a pair of triangles forming a rectangle as a copy to whole
+        // pixels, cutting off each edge's fraction: quads meeting between pixels (the patches of a
+        // scaled nine-slice) would show a seam. On whole pixels they tile exactly.
+        out.position.x = std::round(out.position.x);
+        out.position.y = std::round(out.position.y);
+    }
     out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
     out.tex_coord.x = v.u;
     out.tex_coord.y = v.v;

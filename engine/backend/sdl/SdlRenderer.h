@@ -55,6 +55,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool customBlendSupported_ = false;
+    bool snapToPixels_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     int outputWidth_ = 0, outputHeight_ = 0;
 

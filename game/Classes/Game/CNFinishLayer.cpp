@@ -94,7 +94,8 @@ bool CNFinishLayer::initFinish(int score, int stars, int sceneIndex, int levelIn
         if (star) starSprites_.push_back(star);
     }
 
-    text(languages->valueForString("YOUR SCORE"), 12, mid + engine::Vec2(0, 3), panel_);
+    // Each caption a little above its number: the CJK captions stand taller than the Latin ones.
+    text(languages->valueForString("YOUR SCORE"), 12, mid + engine::Vec2(0, 6), panel_);
     scoreLabel_ = text("0", 16, mid + engine::Vec2(0, -11), panel_);
     scoreLabel_->setColor(engine::Color3B(112, 255, 119));
     scoreLabel_->setVisible(false);
@@ -102,7 +103,7 @@ bool CNFinishLayer::initFinish(int score, int stars, int sceneIndex, int levelIn
         engine::DelayTime::create(0.4f * static_cast<float>(stars_) + 0.4f),
         engine::CallFunc::create([this] { startScrollScore(scoreLabel_); }), nullptr));
 
-    text(languages->valueForString("HIGH SCORE"), 12, mid + engine::Vec2(0, -34), panel_);
+    text(languages->valueForString("HIGH SCORE"), 12, mid + engine::Vec2(0, -31), panel_);
     char high[32];
     std::snprintf(high, sizeof high, "%d", highScore_);
     text(high, 16, mid + engine::Vec2(0, -48), panel_)->setColor(engine::Color3B(254, 156, 5));

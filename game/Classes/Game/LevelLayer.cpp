@@ -59,6 +59,7 @@
 #include "engine/actions/Show.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
+#include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/Label.h"
@@ -232,12 +233,15 @@ void LevelLayer::update(float dt) {
     if (!won && !lost && (noCages || countCaged() == 0)) {
         won = true;
         inputEnabled = false;
-        // Every weapon left over is worth a bubble, shown one after another.
+        // Every weapon left over is worth a bubble, shown one after another in a row just above
+        // the bar (the icons sit closer than a bubble is wide), wrapping to a row above if need be.
+        const float width = bubbleWidth(kUnthrownWeaponPoints) + kBubbleGap;
+        const engine::Size device = deviceSize();
+        const int perRow = std::max(1, static_cast<int>((device.width - 2 * kBubbleGap) / width));
         for (std::size_t j = 0; j < weaponQueue.size(); ++j) {
-            CNWeaponIcon* icon = weaponQueue[j].get();
-            engine::Vec2 at = icon->getPosition();
-            if (engine::Node* parent = icon->getParent())
-                at = convertToNodeSpace(parent->convertToWorldSpace(at));
+            const int column = static_cast<int>(j) % perRow, row = static_cast<int>(j) / perRow;
+            const engine::Vec2 at(kBubbleGap + width * (static_cast<float>(column) + 0.5f),
+                                  kHudHeight + kBubbleRowHeight * (static_cast<float>(row) + 0.5f));
             createNumberBubble(at, kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
         }
     }
@@ -325,15 +329,28 @@ void LevelLayer::showLoseResult() {
 void LevelLayer::createNumberBubble(const engine::Vec2& point, int value, float delay) {
     CNNumberBubble* bubble = CNNumberBubble::create(value);
     if (!bubble) return;
-    bubble->setPosition(point);
+    // Whole inside the playfield, above the bar and below the top after its rise.
+    const engine::Size device = deviceSize();
+    const float half = bubble->getTotalWidth() / 2 + kBubbleGap;
+    const float height = bubble->getMaxHeight();
+    engine::Vec2 at = point;
+    if (device.width > 2 * half) at.x = std::clamp(at.x, half, device.width - half);
+    at.y =
+        std::clamp(at.y, kHudHeight, std::max(kHudHeight, device.height - kBubbleRise - height - kBubbleGap));
+    bubble->setPosition(at);
     bubble->setVisible(false);
     addChild(bubble, 2, kBubbleTag);
     score += value;
     CNGameEvents::listener()->onBubble(value);
-    bubble->runAction(
-        engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create(),
-                                 engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, 16)), 2),
-                                 engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(), nullptr));
+    bubble->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::Show::create(),
+        engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, kBubbleRise)), 2),
+        engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(), nullptr));
+}
+
+float LevelLayer::bubbleWidth(int value) {
+    engine::RefPtr<CNNumberBubble> probe(CNNumberBubble::create(value));
+    return probe ? probe->getTotalWidth() : 0;
 }
 
 bool LevelLayer::isQuiet() const {
@@ -734,19 +751,23 @@ void LevelLayer::buildHud() {
     SHLanguages* texts = SHLanguages::curLanguages();
     if (engine::Label* scoreTitle =
             engine::Label::create(texts->valueForString("SCORE"), "Helvetica-Bold", 12)) {
-        scoreTitle->setPosition(engine::Vec2(200, c));
+        // The title then the digits after it, left to right: eight digits fit before the stage.
+        scoreTitle->setAnchorPoint(engine::Vec2(0, 0.5f));
+        scoreTitle->setPosition(engine::Vec2(kScoreTitleX, c));
         scoreTitle->setColor(engine::Color3B(56, 255, 155));
         hudBar->addChild(scoreTitle);
         scoreLabel = engine::Label::create("0", "Helvetica-Bold", 12);
         if (scoreLabel) {
-            scoreLabel->setPosition(engine::Vec2(60, scoreTitle->getContentSize().height / 2));
+            const engine::Size title = scoreTitle->getContentSize();
+            scoreLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
+            scoreLabel->setPosition(engine::Vec2(title.width + 5, title.height / 2));
             scoreTitle->addChild(scoreLabel);
         }
     }
     if (engine::Label* stageTitle =
             engine::Label::create(texts->valueForString("STAGE"), "Helvetica-Bold", 12)) {
         stageTitle->setAnchorPoint(engine::Vec2(1, 0.5f));
-        stageTitle->setPosition(engine::Vec2(336, c));
+        stageTitle->setPosition(engine::Vec2(kStageTitleRight, c));
         stageTitle->setColor(engine::Color3B(250, 205, 37));
         hudBar->addChild(stageTitle);
         const engine::Size titleSize = stageTitle->getContentSize();

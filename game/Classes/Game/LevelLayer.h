@@ -54,6 +54,15 @@ public:
     static constexpr int kSlots = 5;
     static constexpr int kUnthrownWeaponPoints = 1000;
     static constexpr float kBubbleSpacing = 0.6f;
+    // The heads-up bar's height, the room between bubbles, a row of bubbles and a bubble's rise.
+    static constexpr float kHudHeight = 35;
+    // Where the score's title starts on the bar, right of the weapon slots.
+    static constexpr float kScoreTitleX = 180;
+    // Where the stage's title ends; its level name follows.
+    static constexpr float kStageTitleRight = 358;
+    static constexpr float kBubbleGap = 4;
+    static constexpr float kBubbleRowHeight = 24;
+    static constexpr float kBubbleRise = 16;
 
     // A scene with the level (and, for the very first level, the help overlay).
     static engine::Scene* createScene(int sceneIndex, int levelIndex);
@@ -117,6 +126,8 @@ public:
 
     // Called by the elements.
     void createNumberBubble(const engine::Vec2& point, int value, float delay);
+    // How wide the bubble of a value is drawn.
+    static float bubbleWidth(int value);
     bool isExploding() const;
     bool hasNumberBubble() const;
     bool hasNinjaSmoke() const;

@@ -24,7 +24,8 @@ TEST(MenuFlow, FromTheLobbyThroughTheRankingAndTheShopIntoALevel) {
     GameRun game;
     // Stage 1 in the lobby, level 1 in the stage, Start in the ranking (first play), Start in the
     // shop; the heart flies for 1.8 s before the level is pushed.
-    std::vector<std::string> script = tap(30, 110, 158) + tap(80, 100, 186) + tap(130, 362, 20) + tap(180, 362, 31);
+    std::vector<std::string> script =
+        tap(30, 110, 158) + tap(80, 100, 204) + tap(130, 362, 43) + tap(180, 362, 31);
     ASSERT_EQ(game.run(330, script), 0);
     int lobby = game.find({"\"type\":\"scene\"", "CNLobbyScene"});
     ASSERT_GE(lobby, 0);
@@ -62,7 +63,8 @@ TEST(MenuFlow, AScriptedPlayWinsALevelAndNextLeadsThroughTheRankingToTheFollowin
     ASSERT_FALSE(throws.empty());
     GameRun game;
     // Stage 1, its level 2, the ranking's Start, the shop's Start; the level comes at about 290.
-    std::vector<std::string> script = tap(30, 110, 158) + tap(80, 170, 186) + tap(130, 362, 20) + tap(180, 362, 31);
+    std::vector<std::string> script =
+        tap(30, 110, 158) + tap(80, 170, 204) + tap(130, 362, 43) + tap(180, 362, 31);
     int frame = 340;
     for (const auto& t : throws) {
         script = script + touch(frame, t.first, t.second);
@@ -70,7 +72,7 @@ TEST(MenuFlow, AScriptedPlayWinsALevelAndNextLeadsThroughTheRankingToTheFollowin
     }
     // The win panel's Next, then the next level's ranking Start and shop Start.
     int next = frame + 300;
-    script = script + tap(next, 300, 74) + tap(next + 50, 362, 20) + tap(next + 100, 362, 31);
+    script = script + tap(next, 300, 74) + tap(next + 50, 362, 43) + tap(next + 100, 362, 31);
     ASSERT_EQ(game.run(next + 260, script), 0);
     int level = game.find({"\"type\":\"scene\"", "LevelScene"});
     ASSERT_GE(level, 0);

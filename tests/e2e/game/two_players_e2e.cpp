@@ -45,8 +45,9 @@ TEST(TwoPlayers, FriendsRankEachOtherAndALifeGoesFromOneToTheOther) {
     };
 
     // Both connect Facebook from the lobby, then win stage 1 level 2 through the menus.
-    std::vector<std::string> play = tap(30, 351, 290) + tap(80, 110, 158) + tap(130, 170, 186) + tap(180, 362, 20) +
-                                    tap(230, 362, 31) + tap(390, 187.92, 58.32) + tap(590, 157.41, 128.09);
+    std::vector<std::string> play = tap(30, 351, 290) + tap(80, 110, 158) + tap(130, 170, 204) +
+                                    tap(180, 362, 43) + tap(230, 362, 31) + tap(390, 187.92, 58.32) +
+                                    tap(590, 157.41, 128.09);
     for (GameRun* player : {&alice, &bob}) {
         ASSERT_EQ(player->run(900, play, as(player == &alice ? "alice" : "bob")), 0);
         EXPECT_GE(player->find({"\"http\"", "/friend/bind/facebook/v1.0", "\"status\":1"}), 0);
@@ -54,7 +55,7 @@ TEST(TwoPlayers, FriendsRankEachOtherAndALifeGoesFromOneToTheOther) {
     }
 
     // Each sees the other in the level's ranking, in score order.
-    std::vector<std::string> openRanking = tap(30, 110, 158) + tap(80, 170, 186);
+    std::vector<std::string> openRanking = tap(30, 110, 158) + tap(80, 170, 204);
     for (GameRun* player : {&alice, &bob}) {
         ASSERT_EQ(player->run(150, openRanking, as(player == &alice ? "alice" : "bob")), 0);
         const char* other = player == &alice ? "\"name\":\"Bob\",\"score\":7000" : "\"name\":\"Alice\",\"score\":7000";

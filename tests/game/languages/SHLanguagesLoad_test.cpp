@@ -139,10 +139,12 @@ TEST_F(LanguagesTest, PicturesWithTextHaveLanguageVariants) {
     write("iphone/help/help.png", "english picture");
     write("iphone/help/help-zh.png", "chinese picture");
     write("iphone/help/help-ja.png", "japanese picture");
+    write("iphone/help/help-ko.png", "korean picture");
     write("iphone/gongyong/music.png", "english picture");
     write("iphone/gongyong/music-zh.png", "");
     const std::string zhHelp = files()->fullPathForFilename("help/help-zh.png");
     const std::string jaHelp = files()->fullPathForFilename("help/help-ja.png");
+    const std::string koHelp = files()->fullPathForFilename("help/help-ko.png");
     ASSERT_FALSE(zhHelp.empty());
 
     struct Case {
@@ -153,7 +155,8 @@ TEST_F(LanguagesTest, PicturesWithTextHaveLanguageVariants) {
     for (const Case& c : {
              Case{SHLanguages::kChinese, "help/help.png", zhHelp},
              Case{SHLanguages::kJapanese, "help/help.png", jaHelp},
-             Case{SHLanguages::kKorean, "help/help.png", "help/help.png"},
+             Case{SHLanguages::kKorean, "help/help.png", koHelp},
+             Case{SHLanguages::kKorean, "finish/finish_win.png", "finish/finish_win.png"},  // no variant
              Case{SHLanguages::kEnglish, "help/help.png", "help/help.png"},
              Case{SHLanguages::kChinese, "finish/finish_win.png", "finish/finish_win.png"},  // no variant
              Case{SHLanguages::kChinese, "gongyong/music.png", "gongyong/music.png"},        // empty variant

@@ -37,25 +37,42 @@ TEST(SHPlatform, IsTheDesignScreen) {
     SHPlatform::purgeSharedPlatform();
 }
 
-TEST_F(LayoutTest, ScaleLayerToCenterFitsAndCentres) {
+TEST_F(LayoutTest, ScaleLayerToCenterFitsAndCentresTheWholeDesign) {
+    // Where the design's corners land on the window: fitted, centred, nothing cut on any shape.
     struct Case {
         Size window;
         Size design;
         float scale;
-        Vec2 position;
+        Vec2 lowerLeft;
     };
     for (const Case& c : {
              Case{{960, 640}, {480, 320}, 2, {0, 0}},
              Case{{568, 320}, {480, 320}, 1, {44, 0}},  // wide screen: bars left and right
              Case{{480, 360}, {480, 320}, 1, {0, 20}},  // tall screen: bars above and below
+             Case{{426.667f, 320}, {480, 320}, 0.888889f, {0, 17.7778f}},  // 4:3 scales the dialog down
              Case{{480, 320}, {240, 320}, 1, {120, 0}},
-             Case{{480, 320}, {0, 0}, 1, {240, 160}},  // nothing to fit keeps its size
          }) {
-        SHUtility::scaleLayerToCenter(layer.get(), c.design, c.window);
-        EXPECT_FLOAT_EQ(layer->getScale(), c.scale) << c.window.width << "x" << c.window.height;
-        EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
-        EXPECT_EQ(layer->getPosition(), c.position) << c.window.width << "x" << c.window.height;
+        engine::RefPtr<engine::Layer> fresh(engine::Layer::create());
+        fresh->setContentSize(c.window);  // a layer starts as big as the window
+        SHUtility::scaleLayerToCenter(fresh.get(), c.design, c.window);
+        const std::string shape = std::to_string(c.window.width) + "x" + std::to_string(c.window.height);
+        EXPECT_NEAR(fresh->getScale(), c.scale, 1e-5) << shape;
+        EXPECT_EQ(fresh->getAnchorPoint(), Vec2(0.5f, 0.5f));
+        const Vec2 lowerLeft = fresh->convertToWorldSpace(Vec2(0, 0));
+        const Vec2 upperRight = fresh->convertToWorldSpace(Vec2(c.design.width, c.design.height));
+        EXPECT_NEAR(lowerLeft.x, c.lowerLeft.x, 1e-3) << shape;
+        EXPECT_NEAR(lowerLeft.y, c.lowerLeft.y, 1e-3) << shape;
+        EXPECT_NEAR(upperRight.x, c.window.width - c.lowerLeft.x, 1e-3) << shape;
+        EXPECT_NEAR(upperRight.y, c.window.height - c.lowerLeft.y, 1e-3) << shape;
     }
+    // A plain node is placed by its anchor: the centre goes to the window's centre.
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    SHUtility::scaleLayerToCenter(node.get(), Size(480, 320), Size(960, 640));
+    EXPECT_EQ(node->getPosition(), Vec2(480, 320));
+    // Nothing to fit keeps its size and scale.
+    SHUtility::scaleLayerToCenter(layer.get(), Size(0, 0), Size(480, 320));
+    EXPECT_FLOAT_EQ(layer->getScale(), 1);
+    EXPECT_EQ(layer->convertToWorldSpace(Vec2(0, 0)), Vec2(0, 0));
 }
 
 TEST_F(LayoutTest, UsesTheDirectorsWindowInPoints) {
@@ -63,7 +80,7 @@ TEST_F(LayoutTest, UsesTheDirectorsWindowInPoints) {
     engine::Director::getInstance()->setWindowSize(1136, 640);
     SHUtility::scaleLayerToCenter(layer.get(), Size(480, 320));
     EXPECT_FLOAT_EQ(layer->getScale(), 1);
-    EXPECT_EQ(layer->getPosition(), Vec2(44, 0));
+    EXPECT_EQ(layer->convertToWorldSpace(Vec2(0, 0)), Vec2(44, 0));
 
     SHUtilities::scaleLayerToMiddleBottom(layer.get(), Size(480, 320));
     EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));

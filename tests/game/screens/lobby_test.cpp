@@ -123,6 +123,27 @@ TEST_F(LobbyTest, EveryButtonClicksOnce) {
     }
 }
 
+TEST_F(LobbyTest, OnANarrowWindowTheTopBarShrinksWholeAndItsButtonsStillAnswer) {
+    // 1024 x 768 is 426.7 design points wide: the bar laid out for 480 is drawn smaller.
+    driver_ = std::make_unique<engine::HeadlessDriver>(1024, 768);
+    CNLobbyScene* lobby = open();
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    engine::Node* lifeButton = lobby->getCountdownLabel()->getParent();
+    // The heart's button is the bar's first item, the settings button its last.
+    engine::Node* settings = lifeButton->getParent()->getChildren().back();
+    const engine::Vec2 left = lifeButton->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Size& f = settings->getContentSize();
+    const engine::Vec2 right = settings->convertToWorldSpace(engine::Vec2(f.width, f.height));
+    EXPECT_GE(left.x, 0);
+    EXPECT_LE(right.x, width);
+    EXPECT_LE(right.y, 320);
+    // A tap on the heart's button opens the lives dialog.
+    const engine::Size& l = lifeButton->getContentSize();
+    driver_->tap(lifeButton->convertToWorldSpace(engine::Vec2(l.width / 2, l.height / 2)));
+    driver_->runFrames(5);
+    EXPECT_EQ(SHUI::SHDialogQueue::shareQueue()->getShownCount(), 1);
+}
+
 // Answers Facebook the way the platform does: on threads of its own.
 class ThreadedFacebook : public MXBridge {
 public:

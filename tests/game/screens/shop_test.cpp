@@ -41,6 +41,23 @@ TEST_F(ShopTest, BrowseModeHasNoStartAndLevelModeHasOne) {
     EXPECT_TRUE(open(false)->getStartButton());
 }
 
+TEST_F(ShopTest, OnlyTheCentreCardShowsItsName) {
+    // The side cards are drawn too small for their names to be read.
+    CNShopScene* shop = open(true);
+    auto nameShown = [](engine::MenuItemImage* card) {
+        for (engine::Node* child : card->getChildren())
+            if (dynamic_cast<engine::Label*>(child)) return child->isVisible();
+        return false;
+    };
+    ASSERT_EQ(shop->getCards().size(), 3u);
+    EXPECT_TRUE(nameShown(shop->getCards()[0]));
+    EXPECT_FALSE(nameShown(shop->getCards()[1]));
+    shop->clickRight(nullptr);
+    driver_->runFrames(30);
+    EXPECT_FALSE(nameShown(shop->getCards()[0]));
+    EXPECT_TRUE(nameShown(shop->getCards()[1]));
+}
+
 TEST_F(ShopTest, ChoosingTheCurrentCharacterRebuildsNothing) {
     CNShopScene* shop = open(true);
     ASSERT_EQ(shop->getCards().size(), 3u);

@@ -34,6 +34,22 @@ protected:
     int shopsShown() const { return shown<CNShopScene>(); }
 };
 
+TEST_F(StageSelectTest, TheTitleNamesTheStageAndItsStarsSoFar) {
+    // Stars of stage 2 count; the same level of stage 1 does not.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(CNInfo::levelKey(1, 0, "Star"), 3);
+    store->setIntegerForKey(CNInfo::levelKey(1, 59, "Star"), 2);
+    store->setIntegerForKey(CNInfo::levelKey(0, 0, "Star"), 3);
+    CNSelectStageLayer* layer = open();
+    ASSERT_TRUE(layer->getStarsLabel());
+    EXPECT_EQ(layer->getStarsLabel()->getString(), "5/180");
+    bool named = false;
+    for (engine::Node* child : layer->getStarsLabel()->getParent()->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) named |= label->getString() == "Stage 2";
+    }
+    EXPECT_TRUE(named);
+}
+
 TEST_F(StageSelectTest, LevelsFillFivePerRowAndFifteenPerPage) {
     CNSelectStageLayer* layer = open();
     EXPECT_EQ(layer->getStage(), 1);
