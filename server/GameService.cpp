@@ -18,26 +18,29 @@ const size_t kMaxSessionIdBytes = 128;
 
 int64_t wallClock() {
     using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
 
 const GameService::Endpoint GameService::kEndpoints[] = {
-    {"/user/login/v1.0", false, &AccountEndpoints::login},
-    {"/user/iospush/create/v1.0", true, &AccountEndpoints::uploadPushToken},
-    {"/friend/bind/facebook/v1.0", true, &AccountEndpoints::bindFacebook},
-    {"/ranking/level/friend/v1.0", true, &RankingEndpoints::levelRanking},
-    {"/ranking/upload/levelscore/v1.0", true, &RankingEndpoints::uploadScore},
-    {"/friend/asklife/v1.0", true, &LifeEndpoints::askLife},
-    {"/friend/givelife/v1.0", true, &LifeEndpoints::giveLife},
-    {"/friend/givelife/accept/v1.0", true, &LifeEndpoints::acceptLife},
-    {"/friend/asklife/received/v1.0", true, &LifeEndpoints::receivedRequests},
-    {"/friend/givelife/list/v1.0", true, &LifeEndpoints::givenLives},
+    {"/user/login/v1.0", false, false, &AccountEndpoints::login, false},
+    {"/user/iospush/create/v1.0", true, false, &AccountEndpoints::uploadPushToken, false},
+    {"/friend/bind/facebook/v1.0", true, false, &AccountEndpoints::bindFacebook, true},
+    {"/ranking/level/friend/v1.0", true, true, &RankingEndpoints::levelRanking, false},
+    {"/ranking/upload/levelscore/v1.0", true, false, &RankingEndpoints::uploadScore, false},
+    {"/friend/asklife/v1.0", true, false, &LifeEndpoints::askLife, false},
+    {"/friend/givelife/v1.0", true, false, &LifeEndpoints::giveLife, false},
+    {"/friend/givelife/accept/v1.0", true, false, &LifeEndpoints::acceptLife, false},
+    {"/friend/asklife/received/v1.0", true, true, &LifeEndpoints::receivedRequests, false},
+    {"/friend/givelife/list/v1.0", true, true, &LifeEndpoints::givenLives, false},
 };
 
-GameService::GameService(Storage& storage, ServerConfig config, Clock clock)
-    : storage_(storage), config_(std::move(config)), clock_(clock ? std::move(clock) : Clock(&wallClock)) {}
+GameService::GameService(Storage& storage, ServerConfig config, Clock clock, FacebookVerifier* verifier)
+    : storage_(storage),
+      config_(std::move(config)),
+      clock_(clock ? std::move(clock) : Clock(&wallClock)),
+      verifier_(verifier) {}
 
 const GameService::Endpoint* GameService::find(const std::string& path) const {
     for (const Endpoint& endpoint : kEndpoints) {
@@ -60,6 +63,33 @@ uint32_t GameService::sessionPlayer(RequestFields& fields, StorageTransaction& s
     return static_cast<uint32_t>(uid);
 }
 
+std::optional<Reply> GameService::verifyFacebook(const FormBody& form, bool& verified) {
+    verified = false;
+    if (verifier_ == nullptr) return std::nullopt;
+    RequestFields fields(form);
+    uint64_t facebookUid = fields.requiredId("facebookuid");
+    std::string token = fields.requiredToken("accesstoken", AccountEndpoints::kMaxAccessTokenBytes);
+    if (!fields.ok()) return std::nullopt;  // the handler names the field
+    {
+        // Only a player with a session may make the server call the provider.
+        std::unique_ptr<StorageTransaction> store = storage_.beginRead();
+        RequestFields sessionFields(form);
+        if (sessionPlayer(sessionFields, *store, clock_()) == 0) return std::nullopt;
+    }
+    switch (verifier_->verify(facebookUid, token)) {
+        case FacebookVerifier::Verdict::Valid:
+            verified = true;
+            return std::nullopt;
+        case FacebookVerifier::Verdict::Invalid:
+            return Reply::failure(ReplyStatus::NotAllowed, 403, "facebook token refused");
+        case FacebookVerifier::Verdict::Unreachable:
+            break;
+    }
+    Reply reply = Reply::failure(ReplyStatus::InternalError, 503, "facebook unreachable");
+    reply.logNote = "the token verifier gave no usable answer";
+    return reply;
+}
+
 Reply GameService::handle(const std::string& path, std::string_view body) {
     const Endpoint* endpoint = find(path);
     if (endpoint == nullptr) return Reply::failure(ReplyStatus::BadRequest, 404, "unknown path");
@@ -67,7 +97,13 @@ Reply GameService::handle(const std::string& path, std::string_view body) {
     if (!form) return Reply::failure(ReplyStatus::BadRequest, 400, "malformed form body");
 
     try {
-        std::unique_ptr<StorageTransaction> store = storage_.begin();
+        bool verified = false;
+        if (endpoint->provesFacebook) {
+            std::optional<Reply> refusal = verifyFacebook(*form, verified);
+            if (refusal) return *refusal;
+        }
+        std::unique_ptr<StorageTransaction> store =
+            endpoint->readsOnly ? storage_.beginRead() : storage_.begin();
         int64_t now = clock_();
         uint32_t uid = 0;
         if (endpoint->needsSession) {
@@ -76,7 +112,7 @@ Reply GameService::handle(const std::string& path, std::string_view body) {
             if (uid == 0) return Reply::failure(ReplyStatus::SessionRefused, 401, "session invalid");
         }
         RequestFields fields(*form);
-        RequestContext context{fields, *store, config_, now, uid};
+        RequestContext context{fields, *store, config_, now, uid, verified};
         Reply reply = endpoint->handler(context);
         if (reply.status() == ReplyStatus::Ok) store->commit();
         return reply;

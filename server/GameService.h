@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "FacebookVerifier.h"
 #include "Reply.h"
 #include "RequestContext.h"
 #include "ServerConfig.h"
@@ -14,13 +16,16 @@ namespace gameserver {
 
 // The game's protocol without the HTTP around it: a path and a form body in, a reply out. Every
 // path but the login needs the session the login handed out; each request runs in one transaction
-// that is committed only when the reply is a success.
+// that is committed only when the reply is a success, and the lists and rankings in one that only
+// reads, so they run side by side. Thread-safe.
 class GameService {
 public:
     using Clock = std::function<int64_t()>;
 
-    // clock gives seconds since the epoch; the wall clock when not given.
-    GameService(Storage& storage, ServerConfig config, Clock clock = {});
+    // clock gives milliseconds since the epoch; the wall clock when not given. verifier may be null:
+    // Facebook bindings are then believed as claimed.
+    GameService(Storage& storage, ServerConfig config, Clock clock = {},
+                FacebookVerifier* verifier = nullptr);
 
     Reply handle(const std::string& path, std::string_view body);
     bool knowsPath(const std::string& path) const;
@@ -29,17 +34,23 @@ private:
     struct Endpoint {
         const char* path;
         bool needsSession;
+        bool readsOnly;
         Reply (*handler)(RequestContext&);
+        bool provesFacebook;  // the Facebook account named is checked with the provider first
     };
     static const Endpoint kEndpoints[];
 
     const Endpoint* find(const std::string& path) const;
     // The player of a valid, unexpired session; 0 when there is none.
     uint32_t sessionPlayer(RequestFields& fields, StorageTransaction& store, int64_t now) const;
+    // Asks the provider about the request's Facebook account outside any transaction (the answer
+    // may take seconds). A failure reply when the binding must not go on.
+    std::optional<Reply> verifyFacebook(const FormBody& form, bool& verified);
 
     Storage& storage_;
     ServerConfig config_;
     Clock clock_;
+    FacebookVerifier* verifier_;
 };
 
 }  // namespace gameserver

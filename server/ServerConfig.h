@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ struct ServerConfig {
     uint32_t deviceType = 2;
     uint32_t rankingPageSize = 20;
     int64_t sessionSeconds = 30 * 24 * 3600;  // a session not renewed by a login ends after this
+    // The highest score of each level by its level number, from the level files (LevelScoreLimits);
+    // an upload for a level not listed here is refused.
+    std::map<uint32_t, uint32_t> levelMaximums;
 
     // Reads the file; on failure returns nothing and sets error to a one-line reason.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);

@@ -6,8 +6,9 @@
 
 namespace gameserver {
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+SqliteDatabase::SqliteDatabase(const std::string& path, Mode mode) {
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -20,7 +21,21 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    for (auto& entry : statements_) sqlite3_finalize(entry.second);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteDatabase::cached(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return sqlite3_stmt_busy(it->second) ? nullptr : it->second;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw StorageError(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
+    }
+    statements_.emplace(sql, stmt);
+    return stmt;
 }
 
 void SqliteDatabase::exec(const char* sql) {

@@ -60,20 +60,49 @@ CREATE TABLE life_gifts (
 CREATE INDEX life_gifts_by_receiver ON life_gifts(to_uid, from_uid);
 )sql";
 
+// Friendship as links in both directions between bound players, kept up to date when a player
+// binds or lists friends; times in milliseconds, so that the earlier of two scores in one second
+// is known.
+const char* const kSchemaV2 = R"sql(
+ALTER TABLE users ADD COLUMN facebook_verified INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE friend_links (
+    uid INTEGER NOT NULL REFERENCES users(uid),
+    friend_uid INTEGER NOT NULL REFERENCES users(uid),
+    PRIMARY KEY (uid, friend_uid)
+) WITHOUT ROWID;
+INSERT OR IGNORE INTO friend_links (uid, friend_uid)
+    SELECT l.uid, f.uid FROM facebook_friends l
+    JOIN users me ON me.uid = l.uid AND me.facebook_uid IS NOT NULL
+    JOIN users f ON f.facebook_uid = l.friend_facebook_uid AND f.uid != l.uid;
+INSERT OR IGNORE INTO friend_links (uid, friend_uid) SELECT friend_uid, uid FROM friend_links;
+UPDATE scores SET achieved_at = achieved_at * 1000;
+UPDATE sessions SET expires_at = expires_at * 1000;
+UPDATE push_tokens SET updated_at = updated_at * 1000;
+UPDATE life_requests SET asked_at = asked_at * 1000;
+UPDATE life_gifts SET given_at = given_at * 1000;
+UPDATE users SET created_at = created_at * 1000, last_login = last_login * 1000;
+)sql";
+
 int schemaVersion(SqliteDatabase& db) {
-    SqliteStatement query(db.handle(), "PRAGMA user_version");
+    SqliteStatement query(db, "PRAGMA user_version");
     return query.step() ? static_cast<int>(query.columnInt(0)) : 0;
 }
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) : db_(path) {
-    db_.exec("PRAGMA foreign_keys = ON");
+SqliteStorage::SqliteStorage(const std::string& path) : path_(path), writer_(path) {
+    writer_.exec("PRAGMA foreign_keys = ON");
+    // Readers see the last commit while a writer works. FULL: an answered write survives a power
+    // cut too, not only a crash of the server.
+    writer_.exec("PRAGMA journal_mode = WAL");
+    writer_.exec("PRAGMA synchronous = FULL");
     migrate();
 }
 
+SqliteStorage::~SqliteStorage() = default;
+
 void SqliteStorage::migrate() {
-    int version = schemaVersion(db_);
+    int version = schemaVersion(writer_);
     if (version > kSchemaVersion) {
         throw StorageError("database schema version " + std::to_string(version) +
                            " is newer than this server (" + std::to_string(kSchemaVersion) + ")");
@@ -81,21 +110,51 @@ void SqliteStorage::migrate() {
     if (version == kSchemaVersion) return;
     // Each step moves the file one version up inside its own transaction, so an interrupted
     // upgrade leaves the previous version intact.
-    db_.exec("BEGIN IMMEDIATE");
+    writer_.exec("BEGIN IMMEDIATE");
     try {
-        if (version < 1) db_.exec(kSchemaV1);
-        db_.exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-        db_.exec("COMMIT");
+        if (version < 1) writer_.exec(kSchemaV1);
+        if (version < 2) writer_.exec(kSchemaV2);
+        writer_.exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+        writer_.exec("COMMIT");
     } catch (const StorageError&) {
-        db_.exec("ROLLBACK");
+        writer_.exec("ROLLBACK");
         throw;
     }
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::begin() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    db_.exec("BEGIN IMMEDIATE");
-    return std::make_unique<SqliteTransaction>(db_, std::move(lock));
+    std::unique_lock<std::mutex> lock(writerMutex_);
+    writer_.exec("BEGIN IMMEDIATE");
+    auto release = [lock = std::make_shared<std::unique_lock<std::mutex>>(std::move(lock))]() mutable {
+        lock->unlock();
+    };
+    return std::make_unique<SqliteTransaction>(writer_, std::move(release));
+}
+
+std::unique_ptr<SqliteDatabase> SqliteStorage::takeReader() {
+    {
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        if (!readers_.empty()) {
+            std::unique_ptr<SqliteDatabase> reader = std::move(readers_.back());
+            readers_.pop_back();
+            return reader;
+        }
+    }
+    return std::make_unique<SqliteDatabase>(path_, SqliteDatabase::Mode::ReadOnly);
+}
+
+void SqliteStorage::giveBackReader(std::unique_ptr<SqliteDatabase> reader) {
+    std::lock_guard<std::mutex> lock(readersMutex_);
+    readers_.push_back(std::move(reader));
+}
+
+std::unique_ptr<StorageTransaction> SqliteStorage::beginRead() {
+    std::shared_ptr<SqliteDatabase> reader(takeReader().release(), [this](SqliteDatabase* db) {
+        giveBackReader(std::unique_ptr<SqliteDatabase>(db));
+    });
+    reader->exec("BEGIN");
+    SqliteDatabase& db = *reader;
+    return std::make_unique<SqliteTransaction>(db, [reader]() mutable { reader.reset(); });
 }
 
 }  // namespace gameserver

@@ -7,6 +7,7 @@
 
 #include "GameHttpServer.h"
 #include "GameService.h"
+#include "LevelScoreLimits.h"
 #include "ServerConfig.h"
 #include "ServerOptions.h"
 #include "SqliteStorage.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
         if (!loaded) return fail(error);
         config = *loaded;
     }
+    std::optional<std::map<uint32_t, uint32_t>> limits = LevelScoreLimits::load(options->levelsPath, error);
+    if (!limits) return fail(error);
+    config.levelMaximums = std::move(*limits);
 
     // The signals are taken by sigwait() below, so every thread started from here on blocks them.
     sigset_t signals;

@@ -35,7 +35,7 @@ protected:
     uint32_t player(StorageTransaction& tx, const std::string& device, uint64_t facebookUid,
                     const std::vector<uint64_t>& friends = {}) {
         uint32_t uid = tx.createUser(device, device, "US", 1);
-        if (facebookUid != 0) tx.bindFacebook(uid, facebookUid, "", 0, 1);
+        if (facebookUid != 0) tx.bindFacebook(uid, facebookUid, "", 0, false, 1);
         tx.setFacebookFriends(uid, friends);
         return uid;
     }
@@ -145,8 +145,26 @@ TEST_F(SqliteStorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
     tx->setBestScore(low, 1002, 999, 1);  // another level
 
     std::vector<uint32_t> order;
-    for (const ScoreEntry& entry : tx->friendScores(me, 1001)) order.push_back(entry.user.uid);
+    std::vector<uint32_t> ranks;
+    RankingPage page = tx->rankingPage(me, 1001, 0, 10, {2, 7});
+    for (const RankedScore& entry : page.rows) {
+        order.push_back(entry.user.uid);
+        ranks.push_back(entry.rank);
+    }
     EXPECT_EQ(order, (std::vector<uint32_t>{me, early, late, low}));
+    EXPECT_EQ(ranks, (std::vector<uint32_t>{1, 2, 2, 4}));
+    EXPECT_EQ(page.total, 4u);
+    ASSERT_TRUE(page.me);
+    EXPECT_EQ(page.me->score, 900u);
+    ASSERT_EQ(page.marks.size(), 1u);
+    EXPECT_EQ(page.marks.at(2).user.uid, early);
+    // A page further on holds only its own places; the player's entry still comes along.
+    RankingPage second = tx->rankingPage(me, 1001, 2, 2, {});
+    ASSERT_EQ(second.rows.size(), 2u);
+    EXPECT_EQ(second.rows[0].user.uid, late);
+    EXPECT_EQ(second.rows[0].place, 3u);
+    ASSERT_TRUE(second.me);
+    EXPECT_EQ(second.me->place, 1u);
     EXPECT_EQ(tx->bestScore(low, 1002), 999u);
     EXPECT_FALSE(tx->bestScore(me, 1002));
 }
@@ -167,4 +185,36 @@ TEST_F(SqliteStorageTest, LifeMessagesFlowFromRequestToGift) {
     EXPECT_EQ(tx->acceptLifeGifts(bob, ann), 2u);
     EXPECT_EQ(tx->acceptLifeGifts(bob, ann), 0u);
     EXPECT_TRUE(tx->giversTo(ann).empty());
+}
+
+TEST_F(SqliteStorageTest, ReadersRunBesideTheWriterAndCannotWrite) {
+    SqliteStorage storage(path_);
+    auto writer = storage.begin();
+    uint32_t ann = writer->createUser("ann", "Ann", "US", 1);
+    auto before = storage.beginRead();
+    EXPECT_FALSE(before->userById(ann));  // not committed yet, and the reader did not wait
+    writer->commit();
+    writer.reset();
+    EXPECT_FALSE(before->userById(ann));  // a reader keeps the state it started reading
+    auto after = storage.beginRead();
+    EXPECT_TRUE(after->userById(ann));
+    EXPECT_THROW(after->createUser("bob", "Bob", "US", 2), StorageError);
+}
+
+TEST_F(SqliteStorageTest, FriendLinksFollowBindingsThatMove) {
+    SqliteStorage storage(path_);
+    auto tx = storage.begin();
+    uint32_t ann = player(*tx, "ann", 100, {200});
+    uint32_t bob = player(*tx, "bob", 200);
+    EXPECT_EQ(uids(tx->friendsOf(bob)), (std::vector<uint32_t>{ann}));
+    // Bob's id moves to a new device: the old one loses the friends, the new one has them.
+    uint32_t bobsTablet = player(*tx, "bob-tablet", 200);
+    EXPECT_TRUE(tx->friendsOf(bob).empty());
+    EXPECT_EQ(uids(tx->friendsOf(ann)), (std::vector<uint32_t>{bobsTablet}));
+    // Ann takes another Facebook id: nobody listed it, and her own list still names Bob's.
+    tx->bindFacebook(ann, 101, "", 0, false, 2);
+    EXPECT_EQ(uids(tx->friendsOf(bobsTablet)), (std::vector<uint32_t>{ann}));
+    tx->setFacebookFriends(ann, {});
+    EXPECT_TRUE(tx->friendsOf(bobsTablet).empty());
+    EXPECT_TRUE(tx->friendsOf(ann).empty());
 }
