@@ -49,6 +49,12 @@ const GameService::Endpoint* GameService::find(const std::string& path) const {
     return nullptr;
 }
 
+std::vector<std::string> GameService::paths() {
+    std::vector<std::string> result;
+    for (const Endpoint& endpoint : kEndpoints) result.push_back(endpoint.path);
+    return result;
+}
+
 bool GameService::knowsPath(const std::string& path) const {
     return find(path) != nullptr;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FacebookVerifier.h"
 #include "Reply.h"
@@ -29,6 +30,8 @@ public:
 
     Reply handle(const std::string& path, std::string_view body);
     bool knowsPath(const std::string& path) const;
+    // Every path the service answers.
+    static std::vector<std::string> paths();
 
 private:
     struct Endpoint {

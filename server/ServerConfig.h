@@ -23,6 +23,20 @@ struct ServerConfig {
     // an upload for a level not listed here is refused.
     std::map<uint32_t, uint32_t> levelMaximums;
 
+    // The HTTP front end ("http" in the file).
+    uint64_t maxConnections = 4096;
+    double requestSeconds = 10;
+    double idleSeconds = 5;
+    double writeSeconds = 10;
+    uint32_t workerThreads = 0;  // 0: one per core
+
+    // Facebook token verification ("facebook" in the file). Without verifyUrl, bindings are
+    // believed as claimed. The secret is never logged or sent anywhere but to verifyUrl.
+    std::string facebookVerifyUrl;  // the provider's debug-token endpoint
+    std::string facebookAppId;
+    std::string facebookAppSecret;
+    double facebookTimeoutSeconds = 3;
+
     // Reads the file; on failure returns nothing and sets error to a one-line reason.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);
     static std::optional<ServerConfig> parse(const std::string& text, std::string& error);

@@ -2,11 +2,14 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include "GameHttpServer.h"
 #include "GameService.h"
+#include "GraphFacebookVerifier.h"
 #include "LevelScoreLimits.h"
 #include "ServerConfig.h"
 #include "ServerOptions.h"
@@ -20,6 +23,21 @@ namespace {
 int fail(const std::string& message) {
     std::cerr << "vexmoor-server: " << message << std::endl;
     return 1;
+}
+
+// Every connection is a descriptor: take as many as the system allows this process, and keep the
+// connection limit below that so the listener never runs out.
+size_t connectionRoom(size_t wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const rlim_t reserve = 64;  // the database, its log, the listener, the verifier's sockets
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > wanted + reserve) return wanted;
+    return limit.rlim_cur > reserve ? static_cast<size_t>(limit.rlim_cur - reserve) : 1;
 }
 
 }  // namespace
@@ -57,8 +75,24 @@ int main(int argc, char** argv) {
 
     try {
         SqliteStorage storage(options->databasePath);
-        GameService service(storage, config);
-        GameHttpServer http(service, &std::cerr);
+        std::unique_ptr<FacebookVerifier> verifier;
+        if (!config.facebookVerifyUrl.empty()) {
+            verifier = std::make_unique<GraphFacebookVerifier>(config.facebookVerifyUrl, config.facebookAppId,
+                                                               config.facebookAppSecret,
+                                                               config.facebookTimeoutSeconds);
+        } else {
+            std::cerr << "vexmoor-server: Facebook identities are not verified (no facebook.verify_url):"
+                         " a binding is believed as claimed"
+                      << std::endl;
+        }
+        GameService service(storage, config, {}, verifier.get());
+        HttpLimits limits;
+        limits.maxConnections = connectionRoom(config.maxConnections);
+        limits.requestSeconds = config.requestSeconds;
+        limits.idleSeconds = config.idleSeconds;
+        limits.writeSeconds = config.writeSeconds;
+        limits.workerThreads = config.workerThreads;
+        GameHttpServer http(service, &std::cerr, limits);
         int port = http.start(options->host, options->port);
         if (port < 0) return fail("cannot listen on " + options->host + ":" + std::to_string(options->port));
         std::cout << "listening on " << options->host << ':' << port << std::endl;
