@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RawConnection.h"
 #include "TempDirectory.h"
 
 extern char** environ;
@@ -102,6 +106,23 @@ TEST(ServerBinary, ServesOnAFreePortStopsCleanlyAndKeepsItsDatabase) {
     }
 }
 
+TEST(ServerBinary, StopsAtOnceWhileIdleAndDribblingClientsHoldConnections) {
+    TempDirectory dir;
+    ServerProcess server({"--db", dir.file("game.db"), "--port", "0"});
+    int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < 550; ++i) {
+        crowd.push_back(std::make_unique<RawConnection>(port));
+        if (i >= 500) crowd.back()->send("POST /user/login/v1.0 HTTP/1.1\r\nX-Slow: 1\r\n");
+    }
+    EXPECT_GT(login(port), 0u);  // the server has taken the crowd in and still serves
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.finish(SIGTERM), 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 2.0);
+}
+
 TEST(ServerBinary, ReadsItsConfigurationFile) {
     TempDirectory dir;
     std::ofstream(dir.file("server.json")) << R"({"life_seconds": 120})";
@@ -131,6 +152,7 @@ TEST(ServerBinary, RefusesBadStartsWithAnExitCode) {
         {{"--db", dir.file("a.db"), "--port", "0", "--config", dir.file("missing.json")}, 1},
         {{"--db", dir.file("not.db"), "--port", "0"}, 1},
         {{"--db", dir.file("no/such/dir/a.db"), "--port", "0"}, 1},
+        {{"--db", dir.file("a.db"), "--port", "0", "--levels", dir.file("no-levels")}, 1},
     };
     for (const Case& c : cases) {
         ServerProcess server(c.arguments);

@@ -40,12 +40,13 @@ protected:
         return limits ? *limits : std::map<uint32_t, uint32_t>();
     }
 
-    void startServer(gameserver::ServerConfig config, gameserver::FacebookVerifier* verifier = nullptr) {
+    void startServer(gameserver::ServerConfig config, gameserver::FacebookVerifier* verifier = nullptr,
+                     gameserver::HttpLimits limits = {}) {
         if (config.levelMaximums.empty()) config.levelMaximums = levelMaximums();
         storage_ = std::make_unique<gameserver::SqliteStorage>(dir_.file("game.db"));
         service_ = std::make_unique<gameserver::GameService>(
             *storage_, config, [this] { return now_.load(); }, verifier);
-        http_ = std::make_unique<gameserver::GameHttpServer>(*service_, &log_);
+        http_ = std::make_unique<gameserver::GameHttpServer>(*service_, &log_, limits);
         port_ = http_->start("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
