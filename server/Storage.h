@@ -8,7 +8,7 @@ namespace gameserver {
 
 // Where the server keeps players, bindings, scores and life messages. Requests arrive on several
 // threads at once: transactions that only read run side by side and see one consistent state;
-// those that write may wait for each other.
+// those that write may wait for each other. Every transaction ends before the storage does.
 class Storage {
 public:
     virtual ~Storage() = default;

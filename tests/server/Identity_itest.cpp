@@ -64,12 +64,14 @@ TEST_F(IdentityTest, ASecondDeviceCannotTakeAVerifiedPlayersFacebookId) {
 
     // Nothing changed: Alice keeps her id and her friend, the thief has neither, Bob's ranking is
     // the one it was.
-    auto store = storage_->beginRead();
-    EXPECT_EQ(store->userByFacebookId(100)->uid, alice.uid);
-    EXPECT_TRUE(store->userByFacebookId(100)->facebookVerified);
-    EXPECT_EQ(store->userById(thief.uid)->facebookUid, 0u);
-    ASSERT_EQ(store->friendsOf(alice.uid).size(), 1u);
-    EXPECT_EQ(store->friendsOf(alice.uid)[0].uid, bob.uid);
+    {
+        auto store = storage_->beginRead();
+        EXPECT_EQ(store->userByFacebookId(100)->uid, alice.uid);
+        EXPECT_TRUE(store->userByFacebookId(100)->facebookVerified);
+        EXPECT_EQ(store->userById(thief.uid)->facebookUid, 0u);
+        ASSERT_EQ(store->friendsOf(alice.uid).size(), 1u);
+        EXPECT_EQ(store->friendsOf(alice.uid)[0].uid, bob.uid);
+    }
     EXPECT_EQ(ranking(bob, 1001, 0).json, before.json);
     EXPECT_EQ(call(thief, "/friend/asklife/v1.0", "fbuids=[200]").status(), 3u);
 
