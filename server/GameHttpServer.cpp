@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 
 #include "GameService.h"
@@ -131,6 +132,9 @@ int GameHttpServer::start(const std::string& host, int port) {
     if (loop_.joinable() || base_ != nullptr) return -1;
     // Workers wake the loop from their own threads.
     static const int threadsReady = evthread_use_pthreads();
+    // A client that goes away while its answer is written must not end the process: libevent
+    // writes with plain write(), which raises SIGPIPE on a closed connection.
+    std::signal(SIGPIPE, SIG_IGN);
     if (threadsReady != 0) return -1;
 
     addrinfo hints{};

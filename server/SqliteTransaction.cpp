@@ -1,5 +1,7 @@
 #include "SqliteTransaction.h"
 
+#include <algorithm>
+
 #include "SqliteStatement.h"
 
 namespace gameserver {
@@ -230,43 +232,43 @@ void SqliteTransaction::setBestScore(uint32_t uid, uint32_t level, uint32_t scor
 
 RankingPage SqliteTransaction::rankingPage(uint32_t uid, uint32_t level, uint64_t first, uint64_t count,
                                            const std::vector<uint64_t>& marks) {
-    // Ranks only the player and its friends, each found through the links and its score through the
-    // (level, uid) key; only the rows that are shown are joined with the players.
-    SqliteStatement query(
-        db_,
-        "WITH circle(uid) AS (SELECT friend_uid FROM friend_links WHERE uid = ?1 UNION ALL SELECT ?1),"
-        " ranked AS (SELECT s.uid, s.score,"
-        "   RANK() OVER (ORDER BY s.score DESC) AS rank,"
-        "   ROW_NUMBER() OVER (ORDER BY s.score DESC, s.achieved_at, s.uid) AS place,"
-        "   COUNT(*) OVER () AS total"
-        "   FROM circle c JOIN scores s ON s.level = ?2 AND s.uid = c.uid)"
-        " SELECT " USER_COLUMNS
-        ", r.score, r.rank, r.place, r.total"
-        " FROM ranked r JOIN users u ON u.uid = r.uid"
-        " WHERE (r.place > ?3 AND r.place <= ?4) OR r.uid = ?1 OR r.place IN (SELECT value FROM "
-        "json_each(?5))"
-        " ORDER BY r.place");
-    std::string markList = "[";
-    for (uint64_t mark : marks) markList += (markList.size() > 1 ? "," : "") + std::to_string(mark);
-    markList += "]";
-    query.bind(1, static_cast<int64_t>(uid))
-        .bind(2, static_cast<int64_t>(level))
-        .bind(3, static_cast<int64_t>(first))
-        .bind(4, static_cast<int64_t>(first + count))
-        .bind(5, markList);
-    RankingPage page;
-    while (query.step()) {
-        RankedScore entry;
-        entry.user = readUser(query);
-        entry.score = static_cast<uint32_t>(query.columnInt(7));
-        entry.rank = static_cast<uint32_t>(query.columnInt(8));
-        entry.place = static_cast<uint64_t>(query.columnInt(9));
-        page.total = static_cast<uint64_t>(query.columnInt(10));
-        if (entry.place > first && entry.place <= first + count) page.rows.push_back(entry);
-        if (entry.user.uid == uid) page.me = entry;
-        for (uint64_t mark : marks) {
-            if (mark == entry.place) page.marks[mark] = entry;
+    // Only the player and its friends are ranked: each found through the links, its score through
+    // the (level, uid) key. Only the entries that are shown are then looked up as players.
+    struct Scored {
+        uint32_t uid;
+        uint32_t score;
+    };
+    std::vector<Scored> scored;
+    {
+        SqliteStatement query(
+            db_,
+            "SELECT s.uid, s.score, s.achieved_at FROM friend_links l"
+            " JOIN scores s ON s.level = ?2 AND s.uid = l.friend_uid WHERE l.uid = ?1"
+            " UNION ALL SELECT uid, score, achieved_at FROM scores WHERE level = ?2 AND uid = ?1"
+            " ORDER BY 2 DESC, 3, 1");
+        query.bind(1, static_cast<int64_t>(uid)).bind(2, static_cast<int64_t>(level));
+        while (query.step()) {
+            scored.push_back(
+                {static_cast<uint32_t>(query.columnInt(0)), static_cast<uint32_t>(query.columnInt(1))});
         }
+    }
+    RankingPage page;
+    page.total = scored.size();
+    uint32_t rank = 0;
+    for (size_t i = 0; i < scored.size(); ++i) {
+        // Equal scores share a rank: 1, 2, 2, 4.
+        if (i == 0 || scored[i].score != scored[i - 1].score) rank = static_cast<uint32_t>(i + 1);
+        uint64_t place = i + 1;
+        bool onPage = place > first && place <= first + count;
+        bool isMe = scored[i].uid == uid;
+        bool isMark = std::find(marks.begin(), marks.end(), place) != marks.end();
+        if (!onPage && !isMe && !isMark) continue;
+        std::optional<UserRecord> user = userById(scored[i].uid);
+        if (!user) continue;
+        RankedScore entry{*user, scored[i].score, rank, place};
+        if (onPage) page.rows.push_back(entry);
+        if (isMe) page.me = entry;
+        if (isMark) page.marks[place] = entry;
     }
     return page;
 }

@@ -40,7 +40,7 @@ struct RankingPage {
     std::vector<RankedScore> rows;          // the places asked for, in order
     std::optional<RankedScore> me;          // the player's own entry, if it has a score
     std::map<uint64_t, RankedScore> marks;  // the entries at the marked places that exist
-    uint64_t total = 0;                     // entries in the whole ranking (0 when no row was cut)
+    uint64_t total = 0;                     // entries in the whole ranking
 };
 
 }  // namespace gameserver
