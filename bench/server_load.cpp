@@ -179,7 +179,10 @@ end
 
 struct LoadResult {
     std::map<int, loadrun::Figures> byClients;
-    loadrun::Figures beside;  // 64 clients beside the slow crowd
+    // 64 clients beside the slow crowd and alone, in turns (the machine is shared: turns let
+    // both see the same neighbours), requests/s averaged.
+    double besideRate = 0;
+    double aloneRate = 0;
 };
 
 LoadResult runLoad(uint32_t players, bool withCrowd) {
@@ -206,18 +209,23 @@ LoadResult runLoad(uint32_t players, bool withCrowd) {
     }
     if (withCrowd) {
         long long reconnects = 0;
-        {
-            loadrun::SlowCrowd crowd(server.port(), 500, 50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            result.beside = loadrun::runWrk(server.port(), script, 64, seconds);
-            reconnects = crowd.reconnects();
+        double beside = 0, alone = 0;
+        const int kTurns = 2;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            {
+                loadrun::SlowCrowd crowd(server.port(), 500, 50);
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                beside += loadrun::runWrk(server.port(), script, 64, seconds).requestsPerSecond;
+                reconnects += crowd.reconnects();
+            }
+            alone += loadrun::runWrk(server.port(), script, 64, seconds).requestsPerSecond;
         }
+        result.besideRate = beside / kTurns;
+        result.aloneRate = alone / kTurns;
         std::printf(
-            "load %8u players  64 clients beside 500 idle and 50 dribbling: %8.1f requests/s, p50 %7.2f ms, "
-            "p99 "
-            "%8.2f ms, %lld failed (the crowd was cut off and came back %lld times)\n",
-            players, result.beside.requestsPerSecond, result.beside.p50Ms, result.beside.p99Ms,
-            result.beside.failures, reconnects);
+            "load %8u players  64 clients beside 500 idle and 50 dribbling: %8.1f requests/s, alone in turns "
+            "between: %8.1f (the crowd was cut off and came back %lld times)\n",
+            players, result.besideRate, result.aloneRate, reconnects);
         std::fflush(stdout);
     }
     return result;
@@ -308,9 +316,8 @@ int main(int argc, char** argv) {
     std::printf(
         "budget 6 server: the mix at %u players, 64 clients, beside 500 idle and 50 dribbling clients "
         "against alone: %.0f against %.0f requests/s, %.2fx (budget 0.9x): %s\n",
-        large, largeLoad.beside.requestsPerSecond, sixtyFour.requestsPerSecond,
-        ratio(largeLoad.beside.requestsPerSecond, sixtyFour.requestsPerSecond),
-        verdict(ratio(largeLoad.beside.requestsPerSecond, sixtyFour.requestsPerSecond) >= 0.9));
+        large, largeLoad.besideRate, largeLoad.aloneRate, ratio(largeLoad.besideRate, largeLoad.aloneRate),
+        verdict(ratio(largeLoad.besideRate, largeLoad.aloneRate) >= 0.9));
     long long failed = 0;
     for (auto& load : loads) {
         for (auto& entry : load.second.byClients) failed += entry.second.failures;

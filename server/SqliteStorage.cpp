@@ -1,5 +1,7 @@
 #include "SqliteStorage.h"
 
+#include <sqlite3.h>
+
 #include "SqliteStatement.h"
 #include "SqliteTransaction.h"
 #include "StorageError.h"
@@ -123,12 +125,90 @@ void SqliteStorage::migrate() {
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::begin() {
-    std::unique_lock<std::mutex> lock(writerMutex_);
-    writer_.exec("BEGIN IMMEDIATE");
-    auto release = [lock = std::make_shared<std::unique_lock<std::mutex>>(std::move(lock))]() mutable {
-        lock->unlock();
-    };
-    return std::make_unique<SqliteTransaction>(writer_, std::move(release));
+    std::unique_lock<std::mutex> lock(writeMutex_);
+    ++writersWaiting_;
+    writerFree_.wait(lock, [this] { return !writerBusy_; });
+    --writersWaiting_;
+    writerBusy_ = true;
+    try {
+        if (!batch_) {
+            writer_.exec("BEGIN IMMEDIATE");
+            batch_ = std::make_shared<Batch>();
+            batchSize_ = 0;
+        }
+        writer_.exec("SAVEPOINT request");
+    } catch (const StorageError&) {
+        if (batch_) {
+            handOver(lock);
+        } else {
+            writerBusy_ = false;
+            writerFree_.notify_one();
+        }
+        throw;
+    }
+    ++batchSize_;
+    return std::make_unique<SqliteTransaction>(writer_, [this](bool commit) { finishWrite(commit); });
+}
+
+void SqliteStorage::finishWrite(bool commit) {
+    bool released = false;
+    try {
+        if (!commit) writer_.exec("ROLLBACK TO request");
+        writer_.exec("RELEASE request");
+        released = true;
+    } catch (const StorageError&) {
+        // The request's changes are not kept; what SQLite undid beyond them shows when the batch
+        // is committed.
+        try {
+            writer_.exec("ROLLBACK TO request");
+            writer_.exec("RELEASE request");
+        } catch (const StorageError&) {
+        }
+    }
+    std::unique_lock<std::mutex> lock(writeMutex_);
+    std::shared_ptr<Batch> batch = batch_;
+    handOver(lock);
+    if (commit) batchDone_.wait(lock, [&batch] { return batch->done; });
+    if (!commit) return;
+    if (!released) throw StorageError("sqlite release: the request's changes could not be kept");
+    if (!batch->error.empty()) throw StorageError(batch->error);
+}
+
+void SqliteStorage::handOver(std::unique_lock<std::mutex>& lock) {
+    if (writersWaiting_ == 0 || batchSize_ >= kMaxBatch) {
+        lock.unlock();
+        commitBatch(lock);
+        return;
+    }
+    // Another writer goes on in the same batch; the last one commits it for everybody.
+    writerBusy_ = false;
+    writerFree_.notify_one();
+}
+
+void SqliteStorage::commitBatch(std::unique_lock<std::mutex>& lock) {
+    // The connection is still this writer's (writerBusy_); others may queue for it meanwhile.
+    std::string error;
+    if (sqlite3_get_autocommit(writer_.handle())) {
+        error = "sqlite: the transaction was rolled back by an earlier failure";
+    } else {
+        try {
+            writer_.exec("COMMIT");
+        } catch (const StorageError& failure) {
+            error = failure.what();
+            try {
+                writer_.exec("ROLLBACK");
+            } catch (const StorageError&) {
+            }
+        }
+    }
+    lock.lock();
+    batch_->error = error;
+    batch_->done = true;
+    batch_.reset();
+    batchSize_ = 0;
+    writerBusy_ = false;
+    batchDone_.notify_all();
+    writerFree_.notify_one();
 }
 
 std::unique_ptr<SqliteDatabase> SqliteStorage::takeReader() {
@@ -154,7 +234,10 @@ std::unique_ptr<StorageTransaction> SqliteStorage::beginRead() {
     });
     reader->exec("BEGIN");
     SqliteDatabase& db = *reader;
-    return std::make_unique<SqliteTransaction>(db, [reader]() mutable { reader.reset(); });
+    return std::make_unique<SqliteTransaction>(db, [reader](bool commit) mutable {
+        std::shared_ptr<SqliteDatabase> connection = std::move(reader);  // given back when this ends
+        connection->exec(commit ? "COMMIT" : "ROLLBACK");
+    });
 }
 
 }  // namespace gameserver

@@ -34,23 +34,22 @@ UserRecord readUser(const SqliteStatement& row, int first = 0) {
 
 }  // namespace
 
-SqliteTransaction::SqliteTransaction(SqliteDatabase& db, std::function<void()> release)
-    : db_(db), release_(std::move(release)) {}
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db, Finish finish)
+    : db_(db), finish_(std::move(finish)) {}
 
 SqliteTransaction::~SqliteTransaction() {
-    if (!done_) {
-        try {
-            db_.exec("ROLLBACK");
-        } catch (...) {
-            // SQLite may already have rolled back by itself after an I/O error; nothing is left to undo.
-        }
+    if (done_) return;
+    done_ = true;
+    try {
+        finish_(false);
+    } catch (...) {
+        // SQLite may already have rolled back by itself after an I/O error; nothing is left to undo.
     }
-    if (release_) release_();
 }
 
 void SqliteTransaction::commit() {
-    db_.exec("COMMIT");
     done_ = true;
+    finish_(true);
 }
 
 std::optional<UserRecord> SqliteTransaction::oneUser(SqliteStatement& query) {
@@ -123,6 +122,8 @@ void SqliteTransaction::setPushToken(uint32_t uid, const std::string& token, con
 
 void SqliteTransaction::bindFacebook(uint32_t uid, uint64_t facebookUid, const std::string& nickname,
                                      double expirationDate, bool verified, int64_t now) {
+    std::optional<UserRecord> before = userById(uid);
+    bool sameAccount = before && before->facebookUid == facebookUid;
     // The Facebook account now belongs to this player; whoever held it before loses it and the
     // friends it brought.
     SqliteStatement holder(db_, "SELECT uid FROM users WHERE facebook_uid = ?1 AND uid != ?2");
@@ -147,11 +148,27 @@ void SqliteTransaction::bindFacebook(uint32_t uid, uint64_t facebookUid, const s
         .bind(5, nickname)
         .bind(6, static_cast<int64_t>(verified ? 1 : 0))
         .run();
+    // Binding the account held already (every Facebook login does) changes no friendship.
+    if (sameAccount) return;
     dropLinks(uid);
     linkFriends(uid);
 }
 
 void SqliteTransaction::setFacebookFriends(uint32_t uid, const std::vector<uint64_t>& friendFacebookUids) {
+    // The same list again (the usual case: it is sent at every Facebook login) changes nothing.
+    std::vector<int64_t> stored;
+    {
+        SqliteStatement query(db_, "SELECT friend_facebook_uid FROM facebook_friends WHERE uid = ?1");
+        query.bind(1, static_cast<int64_t>(uid));
+        while (query.step()) stored.push_back(query.columnInt(0));
+    }
+    std::vector<int64_t> wanted;
+    for (uint64_t id : friendFacebookUids) wanted.push_back(storedFacebookId(id));
+    std::sort(stored.begin(), stored.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (stored == wanted) return;
+
     SqliteStatement clear(db_, "DELETE FROM facebook_friends WHERE uid = ?1");
     clear.bind(1, static_cast<int64_t>(uid)).run();
     for (uint64_t id : friendFacebookUids) {

@@ -9,10 +9,13 @@ namespace gameserver {
 
 class SqliteStatement;
 
-// A transaction on a connection it holds until it ends; `release` gives the connection back.
+// A transaction on a connection it holds until it ends. `finish` ends it, committing (true) or
+// rolling back (false), and gives the connection back; it runs once.
 class SqliteTransaction : public StorageTransaction {
 public:
-    SqliteTransaction(SqliteDatabase& db, std::function<void()> release);
+    using Finish = std::function<void(bool commit)>;
+
+    SqliteTransaction(SqliteDatabase& db, Finish finish);
     ~SqliteTransaction() override;
 
     void commit() override;
@@ -59,7 +62,7 @@ private:
     void linkFriends(uint32_t uid);
 
     SqliteDatabase& db_;
-    std::function<void()> release_;
+    Finish finish_;
     bool done_ = false;
 };
 

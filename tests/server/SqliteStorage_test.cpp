@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "SqliteStorage.h"
 #include "StorageError.h"
@@ -217,4 +219,28 @@ TEST_F(SqliteStorageTest, FriendLinksFollowBindingsThatMove) {
     tx->setFacebookFriends(ann, {});
     EXPECT_TRUE(tx->friendsOf(bobsTablet).empty());
     EXPECT_TRUE(tx->friendsOf(ann).empty());
+}
+
+TEST_F(SqliteStorageTest, WritersSharingADiskFlushKeepTheirOwnOutcome) {
+    SqliteStorage storage(path_);
+    const int kThreads = 8, kEach = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&storage, t] {
+            for (int i = 0; i < kEach; ++i) {
+                auto tx = storage.begin();
+                tx->createUser("t" + std::to_string(t) + "-" + std::to_string(i), "P", "US", 1);
+                if (i % 4 != 3) tx->commit();  // every fourth one is dropped and rolled back
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    auto tx = storage.beginRead();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kEach; ++i) {
+            EXPECT_EQ(tx->userByDevice("t" + std::to_string(t) + "-" + std::to_string(i)).has_value(),
+                      i % 4 != 3)
+                << t << " " << i;
+        }
+    }
 }
