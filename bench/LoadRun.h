@@ -26,47 +26,6 @@ extern char** environ;
 
 namespace loadrun {
 
-// vexmoor-server on a free port, its request log thrown away; stopped with SIGTERM.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& database, const std::string& config) {
-        std::vector<std::string> arguments = {
-            VEXMOOR_SERVER_BINARY, "--db", database, "--port", "0", "--config", config};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        FILE* out = fdopen(fds[0], "r");
-        char line[256] = {0};
-        if (out && fgets(line, sizeof line, out)) {
-            std::string text = line;
-            size_t colon = text.rfind(':');
-            if (text.rfind("listening on ", 0) == 0 && colon != std::string::npos)
-                port_ = std::stoi(text.substr(colon + 1));
-        }
-        if (out) fclose(out);
-    }
-    ~ServerProcess() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = -1;
-};
-
 struct Figures {
     double requestsPerSecond = 0;
     double p50Ms = 0;

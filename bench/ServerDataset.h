@@ -103,7 +103,8 @@ private:
     };
 
     static void progress(const char* what, uint64_t done, uint64_t total) {
-        if (total < 100 || done % (total / 20) != 0) return;
+        // Every 5 %, and every step of a short count.
+        if (total >= 20 && done % (total / 20) != 0 && done != total) return;
         std::fprintf(stderr, "\rdata set: %s %3u%%", what, static_cast<unsigned>(done * 100 / total));
         if (done == total) std::fprintf(stderr, "\n");
     }

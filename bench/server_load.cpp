@@ -27,6 +27,7 @@
 #include "LoadRun.h"
 #include "ServerDataset.h"
 #include "SqliteStorage.h"
+#include "game/online/ReferenceServer.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ LoadResult runLoad(uint32_t players, bool withCrowd) {
     std::string database = ServerDataset::prepare(players, g_maxima);
     std::string config = ServerDataset::cacheFolder() + "/server.json";
     std::ofstream(config) << "{}";
-    loadrun::ServerProcess server(database, config);
+    ReferenceServer server(VEXMOOR_SERVER_BINARY, database, {"--config", config});
     if (server.port() <= 0) {
         std::fprintf(stderr, "server_load: the server did not start on %s\n", database.c_str());
         return result;

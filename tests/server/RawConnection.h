@@ -37,29 +37,14 @@ public:
     // Everything that arrives until the server closes the connection or `seconds` pass quietly.
     std::string readUntilClosed(double seconds) {
         std::string received;
-        for (;;) {
-            if (!waitReadable(seconds)) return received;
-            char buffer[4096];
-            ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                closedByPeer_ = true;
-                return received;
-            }
-            received.append(buffer, static_cast<size_t>(n));
+        while (readMore(received, seconds)) {
         }
+        return received;
     }
     // What has arrived once the text `until` is in it (or `seconds` passed quietly).
     std::string readUntil(const std::string& until, double seconds) {
         std::string received;
-        while (received.find(until) == std::string::npos) {
-            if (!waitReadable(seconds)) return received;
-            char buffer[4096];
-            ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                closedByPeer_ = true;
-                return received;
-            }
-            received.append(buffer, static_cast<size_t>(n));
+        while (received.find(until) == std::string::npos && readMore(received, seconds)) {
         }
         return received;
     }
@@ -74,9 +59,18 @@ public:
     }
 
 private:
-    bool waitReadable(double seconds) {
+    // Appends what arrives within `seconds`; false when nothing did or the server closed.
+    bool readMore(std::string& received, double seconds) {
         pollfd p{fd_, POLLIN, 0};
-        return fd_ >= 0 && poll(&p, 1, static_cast<int>(seconds * 1000)) > 0;
+        if (fd_ < 0 || poll(&p, 1, static_cast<int>(seconds * 1000)) <= 0) return false;
+        char buffer[4096];
+        ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            closedByPeer_ = true;
+            return false;
+        }
+        received.append(buffer, static_cast<size_t>(n));
+        return true;
     }
 
     int fd_ = -1;
