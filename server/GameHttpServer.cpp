@@ -341,7 +341,12 @@ void GameHttpServer::dispatch(Connection& connection) {
         return;
     }
     if (request.method() == "GET" && request.path() == "/health") {
-        answer(connection, 200, kJson, "{\"status\":\"ok\"}", "");
+        // Asking the database may take a while, so a worker does it, never the event thread.
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            jobs_.push_back({connection.id, request.path(), "", true});
+        }
+        queueReady_.notify_one();
     } else if (request.method() == "GET" && request.path() == "/metrics") {
         answer(connection, 200, kMetricsType, metrics_.text(), "");
     } else {
@@ -361,20 +366,32 @@ void GameHttpServer::work() {
             jobs_.pop_front();
         }
         Done done{job.connection, 500, "", ""};
-        try {
-            Reply reply = service_.handle(job.path, job.body);
-            done.status = reply.httpStatus;
-            done.body = reply.text();
-            done.note = reply.logNote;
-        } catch (const std::exception& error) {
-            done.body = Reply::failure(ReplyStatus::InternalError, 500, "internal error").text();
-            done.note = error.what();
+        if (job.health) {
+            // Ready only while the store answers: a load balancer then sends nothing here.
+            bool ready = service_.storeAnswers();
+            done.status = ready ? 200 : 503;
+            done.body = ready ? "{\"status\":\"ok\"}" : "{\"status\":\"unavailable\"}";
+            done.note = ready ? "" : "the store does not answer";
+        } else {
+            runJob(job, done);
         }
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             done_.push_back(std::move(done));
         }
         event_active(wake_, EV_READ, 0);
+    }
+}
+
+void GameHttpServer::runJob(const Job& job, Done& done) {
+    try {
+        Reply reply = service_.handle(job.path, job.body);
+        done.status = reply.httpStatus;
+        done.body = reply.text();
+        done.note = reply.logNote;
+    } catch (const std::exception& error) {
+        done.body = Reply::failure(ReplyStatus::InternalError, 500, "internal error").text();
+        done.note = error.what();
     }
 }
 

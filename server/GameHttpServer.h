@@ -63,6 +63,7 @@ private:
         uint64_t connection;
         std::string path;
         std::string body;
+        bool health = false;  // GET /health: asks whether the store answers
     };
     struct Done {
         uint64_t connection;
@@ -91,6 +92,7 @@ private:
     void close(Connection& connection);
     void closeAll();
     void work();
+    void runJob(const Job& job, Done& done);
     void logLine(const Connection& connection, int status, const std::string& note, double seconds);
 
     GameService& service_;

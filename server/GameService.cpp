@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <limits>
+#include <random>
+#include <thread>
 
 #include "AccountEndpoints.h"
 #include "LifeEndpoints.h"
 #include "RankingEndpoints.h"
 #include "SessionToken.h"
-#include "StorageError.h"
+#include "StorageConflict.h"
 
 namespace gameserver {
 
@@ -15,6 +17,20 @@ namespace {
 
 // Session ids we hand out are 64 hex digits; anything much longer is not one of ours.
 const size_t kMaxSessionIdBytes = 128;
+
+Reply storageFailure(const StorageError& error) {
+    Reply reply = Reply::failure(ReplyStatus::InternalError, 500, "storage failure");
+    reply.logNote = error.what();
+    return reply;
+}
+
+// Milliseconds to wait before the next attempt: growing, with some spread so that the racers do
+// not meet again at once.
+int backOffMs(int attempt) {
+    thread_local std::minstd_rand random(std::random_device{}());
+    int base = 2 << attempt;
+    return base + static_cast<int>(random() % static_cast<unsigned>(base));
+}
 
 int64_t wallClock() {
     using namespace std::chrono;
@@ -102,31 +118,47 @@ Reply GameService::handle(const std::string& path, std::string_view body) {
     std::optional<FormBody> form = FormBody::parse(body);
     if (!form) return Reply::failure(ReplyStatus::BadRequest, 400, "malformed form body");
 
+    bool verified = false;
     try {
-        bool verified = false;
         if (endpoint->provesFacebook) {
             std::optional<Reply> refusal = verifyFacebook(*form, verified);
             if (refusal) return *refusal;
         }
-        std::unique_ptr<StorageTransaction> store =
-            endpoint->readsOnly ? storage_.beginRead() : storage_.begin();
-        int64_t now = clock_();
-        uint32_t uid = 0;
-        if (endpoint->needsSession) {
-            RequestFields sessionFields(*form);
-            uid = sessionPlayer(sessionFields, *store, now);
-            if (uid == 0) return Reply::failure(ReplyStatus::SessionRefused, 401, "session invalid");
-        }
-        RequestFields fields(*form);
-        RequestContext context{fields, *store, config_, now, uid, verified};
-        Reply reply = endpoint->handler(context);
-        if (reply.status() == ReplyStatus::Ok) store->commit();
-        return reply;
     } catch (const StorageError& error) {
-        Reply reply = Reply::failure(ReplyStatus::InternalError, 500, "storage failure");
-        reply.logNote = error.what();
-        return reply;
+        return storageFailure(error);
     }
+    // A request that raced another one (on a store where writers run side by side) is run again
+    // from the start on a fresh transaction, a few times, after a short and growing pause.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return run(*endpoint, *form, verified);
+        } catch (const StorageConflict& conflict) {
+            if (attempt >= kMaxAttempts) return storageFailure(conflict);
+            std::this_thread::sleep_for(std::chrono::milliseconds(backOffMs(attempt)));
+        } catch (const StorageError& error) {
+            return storageFailure(error);
+        }
+    }
+}
+
+Reply GameService::run(const Endpoint& endpoint, const FormBody& form, bool verified) {
+    std::unique_ptr<StorageTransaction> store = endpoint.readsOnly ? storage_.beginRead() : storage_.begin();
+    int64_t now = clock_();
+    uint32_t uid = 0;
+    if (endpoint.needsSession) {
+        RequestFields sessionFields(form);
+        uid = sessionPlayer(sessionFields, *store, now);
+        if (uid == 0) return Reply::failure(ReplyStatus::SessionRefused, 401, "session invalid");
+    }
+    RequestFields fields(form);
+    RequestContext context{fields, *store, config_, now, uid, verified};
+    Reply reply = endpoint.handler(context);
+    if (reply.status() == ReplyStatus::Ok) store->commit();
+    return reply;
+}
+
+bool GameService::storeAnswers() {
+    return storage_.answers();
 }
 
 }  // namespace gameserver

@@ -30,6 +30,8 @@ public:
 
     Reply handle(const std::string& path, std::string_view body);
     bool knowsPath(const std::string& path) const;
+    // Whether the store answers now: a process whose database does not is not ready.
+    bool storeAnswers();
     // Every path the service answers.
     static std::vector<std::string> paths();
 
@@ -42,8 +44,12 @@ private:
         bool provesFacebook;  // the Facebook account named is checked with the provider first
     };
     static const Endpoint kEndpoints[];
+    // Runs of a request that raced another before it is answered with a storage failure.
+    static constexpr int kMaxAttempts = 6;
 
     const Endpoint* find(const std::string& path) const;
+    // One attempt at a request in a transaction of its own; throws StorageConflict when it raced.
+    Reply run(const Endpoint& endpoint, const FormBody& form, bool verified);
     // The player of a valid, unexpired session; 0 when there is none.
     uint32_t sessionPlayer(RequestFields& fields, StorageTransaction& store, int64_t now) const;
     // Asks the provider about the request's Facebook account outside any transaction (the answer

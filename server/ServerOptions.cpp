@@ -7,8 +7,10 @@ std::string ServerOptions::defaultLevelsPath() {
 }
 
 const char* ServerOptions::usage() {
-    return "usage: vexmoor-server --db FILE --port P [--host 127.0.0.1] [--config FILE] [--levels DIR]\n"
-           "  --db FILE      SQLite database, created on first start\n"
+    return "usage: vexmoor-server --db FILE|postgresql://USER@HOST:PORT/NAME --port P [--host 127.0.0.1] "
+           "[--config FILE] [--levels DIR]\n"
+           "  --db FILE      SQLite database, created on first start; or a postgresql:// address\n"
+           "                 (the schema is created there), shared by many server processes\n"
            "  --port P       TCP port; 0 picks a free one (printed as \"listening on HOST:PORT\")\n"
            "  --host ADDR    address to listen on (default 127.0.0.1)\n"
            "  --config FILE  JSON settings (life period, application version); defaults when absent\n"
@@ -53,7 +55,7 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         }
     }
     if (options.databasePath.empty()) {
-        error = "--db FILE is required";
+        error = "--db FILE or --db postgresql://... is required";
         return std::nullopt;
     }
     if (options.port < 0) {

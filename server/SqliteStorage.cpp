@@ -240,4 +240,13 @@ std::unique_ptr<StorageTransaction> SqliteStorage::beginRead() {
     });
 }
 
+bool SqliteStorage::answers() {
+    try {
+        beginRead()->commit();
+        return true;
+    } catch (const StorageError&) {
+        return false;
+    }
+}
+
 }  // namespace gameserver

@@ -29,6 +29,7 @@ public:
 
     std::unique_ptr<StorageTransaction> begin() override;
     std::unique_ptr<StorageTransaction> beginRead() override;
+    bool answers() override;
 
 private:
     struct Batch {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RankingCut.h"
 #include "SqliteStatement.h"
 
 namespace gameserver {
@@ -239,7 +240,8 @@ std::optional<uint32_t> SqliteTransaction::bestScore(uint32_t uid, uint32_t leve
 void SqliteTransaction::setBestScore(uint32_t uid, uint32_t level, uint32_t score, int64_t now) {
     SqliteStatement upsert(db_,
                            "INSERT INTO scores (level, uid, score, achieved_at) VALUES (?1, ?2, ?3, ?4)"
-                           " ON CONFLICT(level, uid) DO UPDATE SET score = ?3, achieved_at = ?4");
+                           " ON CONFLICT(level, uid) DO UPDATE SET score = ?3, achieved_at = ?4"
+                           " WHERE scores.score < ?3");
     upsert.bind(1, static_cast<int64_t>(level))
         .bind(2, static_cast<int64_t>(uid))
         .bind(3, static_cast<int64_t>(score))
@@ -251,11 +253,7 @@ RankingPage SqliteTransaction::rankingPage(uint32_t uid, uint32_t level, uint64_
                                            const std::vector<uint64_t>& marks) {
     // Only the player and its friends are ranked: each found through the links, its score through
     // the (level, uid) key. Only the entries that are shown are then looked up as players.
-    struct Scored {
-        uint32_t uid;
-        uint32_t score;
-    };
-    std::vector<Scored> scored;
+    std::vector<ScoredPlayer> scored;
     {
         SqliteStatement query(
             db_,
@@ -269,25 +267,7 @@ RankingPage SqliteTransaction::rankingPage(uint32_t uid, uint32_t level, uint64_
                 {static_cast<uint32_t>(query.columnInt(0)), static_cast<uint32_t>(query.columnInt(1))});
         }
     }
-    RankingPage page;
-    page.total = scored.size();
-    uint32_t rank = 0;
-    for (size_t i = 0; i < scored.size(); ++i) {
-        // Equal scores share a rank: 1, 2, 2, 4.
-        if (i == 0 || scored[i].score != scored[i - 1].score) rank = static_cast<uint32_t>(i + 1);
-        uint64_t place = i + 1;
-        bool onPage = place > first && place <= first + count;
-        bool isMe = scored[i].uid == uid;
-        bool isMark = std::find(marks.begin(), marks.end(), place) != marks.end();
-        if (!onPage && !isMe && !isMark) continue;
-        std::optional<UserRecord> user = userById(scored[i].uid);
-        if (!user) continue;
-        RankedScore entry{*user, scored[i].score, rank, place};
-        if (onPage) page.rows.push_back(entry);
-        if (isMe) page.me = entry;
-        if (isMark) page.marks[place] = entry;
-    }
-    return page;
+    return cutRanking(scored, uid, first, count, marks, [this](uint32_t id) { return userById(id); });
 }
 
 void SqliteTransaction::addLifeRequest(uint32_t fromUid, uint32_t toUid, int64_t now) {

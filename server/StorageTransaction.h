@@ -21,6 +21,7 @@ public:
     virtual std::optional<UserRecord> userByDevice(const std::string& deviceId) = 0;
     virtual std::optional<UserRecord> userById(uint32_t uid) = 0;
     virtual std::optional<UserRecord> userByFacebookId(uint64_t facebookUid) = 0;
+    // The new player's uid; the existing player's when the device was created meanwhile.
     virtual uint32_t createUser(const std::string& deviceId, const std::string& nickname,
                                 const std::string& country, int64_t now) = 0;
     virtual void updateLogin(uint32_t uid, const std::string& nickname, const std::string& country,
@@ -46,6 +47,8 @@ public:
 
     // Scores: the best score per player and level.
     virtual std::optional<uint32_t> bestScore(uint32_t uid, uint32_t level) = 0;
+    // Keeps the score only when it beats the stored one, decided by the store itself so that two
+    // uploads racing each other keep the higher.
     virtual void setBestScore(uint32_t uid, uint32_t level, uint32_t score, int64_t now) = 0;
     // The ranking of uid and its friends on a level (highest first, an earlier score first on a
     // tie, then the lower uid), cut to the places after `first` up to `first + count`, uid's own

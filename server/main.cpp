@@ -12,6 +12,7 @@
 #include "GraphFacebookVerifier.h"
 #include "LevelScoreLimits.h"
 #include "ServerConfig.h"
+#include "PostgresStorage.h"
 #include "ServerOptions.h"
 #include "SqliteStorage.h"
 #include "StorageError.h"
@@ -74,7 +75,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        SqliteStorage storage(options->databasePath);
+        // A postgresql:// address is the store shared by many processes; anything else is a file.
+        std::unique_ptr<Storage> storage;
+        if (PostgresStorage::isAddress(options->databasePath)) {
+            storage = std::make_unique<PostgresStorage>(options->databasePath);
+        } else {
+            storage = std::make_unique<SqliteStorage>(options->databasePath);
+        }
         std::unique_ptr<FacebookVerifier> verifier;
         if (!config.facebookVerifyUrl.empty()) {
             verifier = std::make_unique<GraphFacebookVerifier>(config.facebookVerifyUrl, config.facebookAppId,
@@ -85,7 +92,7 @@ int main(int argc, char** argv) {
                          " a binding is believed as claimed"
                       << std::endl;
         }
-        GameService service(storage, config, {}, verifier.get());
+        GameService service(*storage, config, {}, verifier.get());
         HttpLimits limits;
         limits.maxConnections = connectionRoom(config.maxConnections);
         limits.requestSeconds = config.requestSeconds;

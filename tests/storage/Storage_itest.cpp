@@ -2,37 +2,90 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "PostgresCluster.h"
+#include "PostgresStorage.h"
 #include "SqliteStorage.h"
 #include "StorageError.h"
-#include "TempDirectory.h"
+#include "server/TempDirectory.h"
 
 using namespace gameserver;
 
 namespace {
 
-int userVersion(const std::string& path) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
-    int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return version;
-}
+// One store under test: a fresh, empty one per test, and its schema version seen from outside.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::unique_ptr<Storage> open() = 0;
+    virtual int schemaVersion() = 0;
+    virtual void setSchemaVersion(int version) = 0;
+    virtual int currentVersion() const = 0;
+};
 
-void setUserVersion(const std::string& path, int version) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
+class SqliteBackend : public Backend {
+public:
+    std::unique_ptr<Storage> open() override { return std::make_unique<SqliteStorage>(path_); }
+    int schemaVersion() override {
+        sqlite3* db = nullptr;
+        sqlite3_open(path_.c_str(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+        int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return version;
+    }
+    void setSchemaVersion(int version) override {
+        sqlite3* db = nullptr;
+        sqlite3_open(path_.c_str(), &db);
+        sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+    }
+    int currentVersion() const override { return SqliteStorage::kSchemaVersion; }
+    const std::string& path() const { return path_; }
 
-class SqliteStorageTest : public ::testing::Test {
+private:
+    TempDirectory dir_;
+    std::string path_ = dir_.file("game.db");
+};
+
+class PostgresBackend : public Backend {
+public:
+    PostgresBackend() : address_(PostgresCluster::shared().freshDatabase()) {}
+    std::unique_ptr<Storage> open() override { return std::make_unique<PostgresStorage>(address_); }
+    int schemaVersion() override {
+        PostgresConnection db(address_);
+        return static_cast<int>(db.run("SELECT version FROM schema_version", {}).integer(0, 0));
+    }
+    void setSchemaVersion(int version) override {
+        PostgresConnection db(address_);
+        db.run("UPDATE schema_version SET version = $1", {std::to_string(version)});
+    }
+    int currentVersion() const override { return PostgresStorage::kSchemaVersion; }
+
+private:
+    std::string address_;
+};
+
+class StorageTest : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override {
+        if (GetParam() == "postgresql") {
+            if (PostgresCluster::shared().address().empty())
+                GTEST_FAIL() << "the PostgreSQL cluster did not start";
+            backend_ = std::make_unique<PostgresBackend>();
+        } else {
+            backend_ = std::make_unique<SqliteBackend>();
+        }
+    }
+
+    Backend& backend() { return *backend_; }
+
     // A bound player with the given Facebook friends.
     uint32_t player(StorageTransaction& tx, const std::string& device, uint64_t facebookUid,
                     const std::vector<uint64_t>& friends = {}) {
@@ -48,22 +101,24 @@ protected:
         return result;
     }
 
-    TempDirectory dir_;
-    std::string path_ = dir_.file("game.db");
+    std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace
 
-TEST_F(SqliteStorageTest, CreatesAVersionedSchemaAndKeepsDataAcrossOpens) {
+INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(StorageTest, CreatesAVersionedSchemaAndKeepsDataAcrossOpens) {
     {
-        SqliteStorage storage(path_);
-        auto tx = storage.begin();
+        std::unique_ptr<Storage> storage = backend().open();
+        auto tx = storage->begin();
         tx->createUser("device-1", "Ann", "US", 100);
         tx->commit();
     }
-    EXPECT_EQ(userVersion(path_), SqliteStorage::kSchemaVersion);
-    SqliteStorage reopened(path_);
-    auto tx = reopened.begin();
+    EXPECT_EQ(backend().schemaVersion(), backend().currentVersion());
+    std::unique_ptr<Storage> reopened = backend().open();
+    auto tx = reopened->begin();
     std::optional<UserRecord> user = tx->userByDevice("device-1");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->nickname, "Ann");
@@ -71,21 +126,31 @@ TEST_F(SqliteStorageTest, CreatesAVersionedSchemaAndKeepsDataAcrossOpens) {
     EXPECT_EQ(user->facebookUid, 0u);
 }
 
-TEST_F(SqliteStorageTest, RefusesADatabaseOfANewerServer) {
-    { SqliteStorage storage(path_); }
-    setUserVersion(path_, SqliteStorage::kSchemaVersion + 1);
-    EXPECT_THROW(SqliteStorage storage(path_), StorageError);
+TEST_P(StorageTest, RefusesADatabaseOfANewerServer) {
+    backend().open();
+    backend().setSchemaVersion(backend().currentVersion() + 1);
+    EXPECT_THROW(backend().open(), StorageError);
 }
 
-TEST_F(SqliteStorageTest, RefusesAFileThatIsNotADatabase) {
-    FILE* file = fopen(path_.c_str(), "wb");
+TEST(SqliteStorage, RefusesAFileThatIsNotADatabase) {
+    TempDirectory dir;
+    std::string path = dir.file("game.db");
+    FILE* file = fopen(path.c_str(), "wb");
     fputs("this is not an SQLite database, just some text that is long enough to be a header.....", file);
     fclose(file);
-    EXPECT_THROW(SqliteStorage storage(path_), StorageError);
+    EXPECT_THROW(SqliteStorage storage(path), StorageError);
 }
 
-TEST_F(SqliteStorageTest, ATransactionWithoutCommitLeavesNothing) {
-    SqliteStorage storage(path_);
+TEST(PostgresStorage, RefusesAnAddressWhereNothingAnswersAtOnce) {
+    // Port 1 on loopback: refused at once, never a wait for a time-out.
+    EXPECT_THROW(PostgresStorage storage("postgresql://vexmoor@127.0.0.1:1/vexmoor"), StorageError);
+    EXPECT_TRUE(PostgresStorage::isAddress("postgres://u@h:5432/db"));
+    EXPECT_FALSE(PostgresStorage::isAddress("/var/lib/vexmoor/postgresql.db"));
+}
+
+TEST_P(StorageTest, ATransactionWithoutCommitLeavesNothing) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     {
         auto tx = storage.begin();
         tx->createUser("device-1", "Ann", "US", 100);
@@ -93,8 +158,9 @@ TEST_F(SqliteStorageTest, ATransactionWithoutCommitLeavesNothing) {
     EXPECT_FALSE(storage.begin()->userByDevice("device-1"));
 }
 
-TEST_F(SqliteStorageTest, StoresSqlLookingTextAsPlainText) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, StoresSqlLookingTextAsPlainText) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     const std::string nasty = "Robert'); DROP TABLE users;-- \"%_\\";
     auto tx = storage.begin();
     uint32_t uid = tx->createUser(nasty, nasty, "' OR 1=1 --", 1);
@@ -104,8 +170,9 @@ TEST_F(SqliteStorageTest, StoresSqlLookingTextAsPlainText) {
     EXPECT_EQ(tx->userById(uid)->country, "' OR 1=1 --");
 }
 
-TEST_F(SqliteStorageTest, FriendsAreWhoeverEitherSideListed) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, FriendsAreWhoeverEitherSideListed) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     auto tx = storage.begin();
     uint32_t ann = player(*tx, "ann", 100, {200});       // Ann lists Bob
     uint32_t bob = player(*tx, "bob", 200);              // Bob joined later and lists nobody
@@ -119,8 +186,9 @@ TEST_F(SqliteStorageTest, FriendsAreWhoeverEitherSideListed) {
     EXPECT_TRUE(tx->friendsOf(dan).empty());
 }
 
-TEST_F(SqliteStorageTest, AFacebookIdBelongsToOnePlayer) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, AFacebookIdBelongsToOnePlayer) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     auto tx = storage.begin();
     const uint64_t big = std::numeric_limits<uint64_t>::max();
     uint32_t first = player(*tx, "phone", big);
@@ -131,8 +199,9 @@ TEST_F(SqliteStorageTest, AFacebookIdBelongsToOnePlayer) {
     EXPECT_EQ(tx->userById(second)->facebookUid, big);
 }
 
-TEST_F(SqliteStorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     auto tx = storage.begin();
     uint32_t me = player(*tx, "me", 1, {2, 3, 4});
     uint32_t late = player(*tx, "late", 2);
@@ -171,8 +240,9 @@ TEST_F(SqliteStorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
     EXPECT_FALSE(tx->bestScore(me, 1002));
 }
 
-TEST_F(SqliteStorageTest, LifeMessagesFlowFromRequestToGift) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, LifeMessagesFlowFromRequestToGift) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     auto tx = storage.begin();
     uint32_t ann = player(*tx, "ann", 1);
     uint32_t bob = player(*tx, "bob", 2);
@@ -189,8 +259,9 @@ TEST_F(SqliteStorageTest, LifeMessagesFlowFromRequestToGift) {
     EXPECT_TRUE(tx->giversTo(ann).empty());
 }
 
-TEST_F(SqliteStorageTest, ReadersRunBesideTheWriterAndCannotWrite) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, ReadersRunBesideTheWriterAndCannotWrite) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     auto writer = storage.begin();
     uint32_t ann = writer->createUser("ann", "Ann", "US", 1);
     auto before = storage.beginRead();
@@ -203,8 +274,9 @@ TEST_F(SqliteStorageTest, ReadersRunBesideTheWriterAndCannotWrite) {
     EXPECT_THROW(after->createUser("bob", "Bob", "US", 2), StorageError);
 }
 
-TEST_F(SqliteStorageTest, FriendLinksFollowBindingsThatMove) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, FriendLinksFollowBindingsThatMove) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     auto tx = storage.begin();
     uint32_t ann = player(*tx, "ann", 100, {200});
     uint32_t bob = player(*tx, "bob", 200);
@@ -221,8 +293,9 @@ TEST_F(SqliteStorageTest, FriendLinksFollowBindingsThatMove) {
     EXPECT_TRUE(tx->friendsOf(ann).empty());
 }
 
-TEST_F(SqliteStorageTest, WritersSharingADiskFlushKeepTheirOwnOutcome) {
-    SqliteStorage storage(path_);
+TEST_P(StorageTest, WritersSharingADiskFlushKeepTheirOwnOutcome) {
+    std::unique_ptr<Storage> opened = backend().open();
+    Storage& storage = *opened;
     const int kThreads = 8, kEach = 40;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
