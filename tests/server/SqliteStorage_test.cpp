@@ -117,6 +117,10 @@ TEST_F(SqliteStorageTest, FriendsAreWhoeverEitherSideListed) {
     EXPECT_EQ(uids(tx->friendsOf(bob)), (std::vector<uint32_t>{ann}));
     EXPECT_EQ(uids(tx->friendsOf(cid)), (std::vector<uint32_t>{ann}));
     EXPECT_TRUE(tx->friendsOf(dan).empty());
+    EXPECT_TRUE(tx->areFriends(bob, ann));
+    EXPECT_TRUE(tx->areFriends(ann, cid));
+    EXPECT_FALSE(tx->areFriends(bob, cid));
+    EXPECT_FALSE(tx->areFriends(dan, ann));
 }
 
 TEST_F(SqliteStorageTest, AFacebookIdBelongsToOnePlayer) {
