@@ -301,9 +301,10 @@ int main(int argc, char** argv) {
     for (const char* kind : {"ranking", "ask", "bind"}) {
         double smallCost = g_costs[kind][small], largeCost = g_costs[kind][large];
         std::printf(
-            "budget 6 server: a %s at %u players against %u: %.3f ms against %.3f ms, %.2fx (budget 1.5x): "
-            "%s\n",
+            "budget 6 server: a %s at %u players against %u, processor time: %.3f ms against %.3f ms, %.2fx "
+            "(budget 1.5x; wall clock %.3f ms against %.3f ms): %s\n",
             kind, large, small, largeCost / 1000, smallCost / 1000, ratio(largeCost, smallCost),
+            g_wallCosts[kind][large] / 1000, g_wallCosts[kind][small] / 1000,
             verdict(smallCost > 0 && largeCost > 0 && ratio(largeCost, smallCost) <= 1.5));
     }
     const LoadResult& largeLoad = loads[large];
