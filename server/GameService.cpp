@@ -98,7 +98,15 @@ std::optional<Reply> GameService::verifyFacebook(const FormBody& form, bool& ver
         RequestFields sessionFields(form);
         if (sessionPlayer(sessionFields, *store, clock_()) == 0) return std::nullopt;
     }
-    switch (verifier_->verify(facebookUid, token)) {
+    if (verifying_.fetch_add(1) >= kMaxVerifications) {
+        verifying_.fetch_sub(1);
+        Reply reply = Reply::failure(ReplyStatus::InternalError, 503, "facebook unreachable");
+        reply.logNote = "too many bindings wait for the token verifier";
+        return reply;
+    }
+    FacebookVerifier::Verdict verdict = verifier_->verify(facebookUid, token);
+    verifying_.fetch_sub(1);
+    switch (verdict) {
         case FacebookVerifier::Verdict::Valid:
             verified = true;
             return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,6 +23,7 @@ namespace gameserver {
 class GameService {
 public:
     using Clock = std::function<int64_t()>;
+    static constexpr int kMaxVerifications = 4;
 
     // clock gives milliseconds since the epoch; the wall clock when not given. verifier may be null:
     // Facebook bindings are then believed as claimed.
@@ -60,6 +62,8 @@ private:
     ServerConfig config_;
     Clock clock_;
     FacebookVerifier* verifier_;
+    // Bindings waiting for the provider now; a slow provider must not hold every request thread.
+    std::atomic<int> verifying_{0};
 };
 
 }  // namespace gameserver

@@ -230,6 +230,12 @@ std::vector<UserRecord> SqliteTransaction::friendsOf(uint32_t uid) {
     return users(query);
 }
 
+bool SqliteTransaction::areFriends(uint32_t uid, uint32_t otherUid) {
+    SqliteStatement query(db_, "SELECT 1 FROM friend_links WHERE uid = ?1 AND friend_uid = ?2");
+    query.bind(1, static_cast<int64_t>(uid)).bind(2, static_cast<int64_t>(otherUid));
+    return query.step();
+}
+
 std::optional<uint32_t> SqliteTransaction::bestScore(uint32_t uid, uint32_t level) {
     SqliteStatement query(db_, "SELECT score FROM scores WHERE level = ?1 AND uid = ?2");
     query.bind(1, static_cast<int64_t>(level)).bind(2, static_cast<int64_t>(uid));

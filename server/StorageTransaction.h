@@ -44,6 +44,8 @@ public:
     // Game players who are Facebook friends of uid: both bound, and either side listed the other's
     // Facebook id (a friend who joined later only appears in the newer list). Ordered by uid.
     virtual std::vector<UserRecord> friendsOf(uint32_t uid) = 0;
+    // Whether the two players are friends (as friendsOf() counts them).
+    virtual bool areFriends(uint32_t uid, uint32_t otherUid) = 0;
 
     // Scores: the best score per player and level.
     virtual std::optional<uint32_t> bestScore(uint32_t uid, uint32_t level) = 0;

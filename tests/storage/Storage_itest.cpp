@@ -184,6 +184,10 @@ TEST_P(StorageTest, FriendsAreWhoeverEitherSideListed) {
     EXPECT_EQ(uids(tx->friendsOf(bob)), (std::vector<uint32_t>{ann}));
     EXPECT_EQ(uids(tx->friendsOf(cid)), (std::vector<uint32_t>{ann}));
     EXPECT_TRUE(tx->friendsOf(dan).empty());
+    EXPECT_TRUE(tx->areFriends(bob, ann));
+    EXPECT_TRUE(tx->areFriends(ann, cid));
+    EXPECT_FALSE(tx->areFriends(bob, cid));
+    EXPECT_FALSE(tx->areFriends(dan, ann));
 }
 
 TEST_P(StorageTest, AFacebookIdBelongsToOnePlayer) {
@@ -316,4 +320,48 @@ TEST_P(StorageTest, WritersSharingADiskFlushKeepTheirOwnOutcome) {
                 << t << " " << i;
         }
     }
+}
+
+TEST_F(SqliteStorageTest, AFileOfTheFirstVersionGainsFriendLinksAndMilliseconds) {
+    // What the first server wrote: friends only as lists, times in seconds.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        const char* v1 = R"sql(
+CREATE TABLE users (uid INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT NOT NULL UNIQUE,
+    nickname TEXT NOT NULL, country TEXT NOT NULL, character_id INTEGER NOT NULL DEFAULT 1,
+    facebook_uid INTEGER UNIQUE, facebook_expires REAL, created_at INTEGER NOT NULL,
+    last_login INTEGER NOT NULL);
+CREATE TABLE sessions (uid INTEGER PRIMARY KEY, token_digest TEXT NOT NULL, expires_at INTEGER NOT NULL);
+CREATE TABLE push_tokens (uid INTEGER PRIMARY KEY, token TEXT NOT NULL, device_id TEXT NOT NULL,
+    updated_at INTEGER NOT NULL);
+CREATE TABLE facebook_friends (uid INTEGER NOT NULL, friend_facebook_uid INTEGER NOT NULL,
+    PRIMARY KEY (uid, friend_facebook_uid)) WITHOUT ROWID;
+CREATE INDEX facebook_friends_by_friend ON facebook_friends(friend_facebook_uid);
+CREATE TABLE scores (level INTEGER NOT NULL, uid INTEGER NOT NULL, score INTEGER NOT NULL,
+    achieved_at INTEGER NOT NULL, PRIMARY KEY (level, uid)) WITHOUT ROWID;
+CREATE TABLE life_requests (to_uid INTEGER NOT NULL, from_uid INTEGER NOT NULL, asked_at INTEGER NOT NULL,
+    PRIMARY KEY (to_uid, from_uid)) WITHOUT ROWID;
+CREATE TABLE life_gifts (id INTEGER PRIMARY KEY AUTOINCREMENT, to_uid INTEGER NOT NULL,
+    from_uid INTEGER NOT NULL, given_at INTEGER NOT NULL);
+INSERT INTO users (uid, device_id, nickname, country, facebook_uid, created_at, last_login) VALUES
+    (1, 'ann', 'Ann', 'US', 100, 10, 10), (2, 'bob', 'Bob', 'US', 200, 10, 10), (3, 'cid', 'Cid', 'US', NULL, 10, 10);
+INSERT INTO facebook_friends VALUES (1, 200), (3, 100);
+INSERT INTO scores VALUES (1001, 2, 500, 20);
+INSERT INTO sessions VALUES (1, 'digest', 30);
+PRAGMA user_version = 1;
+)sql";
+        ASSERT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    SqliteStorage storage(path_);
+    EXPECT_EQ(userVersion(path_), SqliteStorage::kSchemaVersion);
+    auto tx = storage.beginRead();
+    EXPECT_EQ(uids(tx->friendsOf(1)), (std::vector<uint32_t>{2}));  // Cid is not bound
+    EXPECT_EQ(uids(tx->friendsOf(2)), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(tx->session(1)->expiresAt, 30000);
+    RankingPage page = tx->rankingPage(1, 1001, 0, 10, {});
+    ASSERT_EQ(page.rows.size(), 1u);
+    EXPECT_EQ(page.rows[0].user.uid, 2u);
+    EXPECT_FALSE(tx->userById(1)->facebookVerified);
 }
