@@ -228,6 +228,11 @@ std::vector<UserRecord> PostgresTransaction::friendsOf(uint32_t uid) {
                           {number(uid)}));
 }
 
+bool PostgresTransaction::areFriends(uint32_t uid, uint32_t otherUid) {
+    return db().run("SELECT 1 FROM friend_links WHERE uid = $1 AND friend_uid = $2", {number(uid), number(otherUid)})
+               .rows() > 0;
+}
+
 std::optional<uint32_t> PostgresTransaction::bestScore(uint32_t uid, uint32_t level) {
     PostgresResult rows =
         db().run("SELECT score FROM scores WHERE level = $1 AND uid = $2", {number(level), number(uid)});

@@ -40,6 +40,7 @@ public:
                       bool verified, int64_t now) override;
     void setFacebookFriends(uint32_t uid, const std::vector<uint64_t>& friendFacebookUids) override;
     std::vector<UserRecord> friendsOf(uint32_t uid) override;
+    bool areFriends(uint32_t uid, uint32_t otherUid) override;
 
     std::optional<uint32_t> bestScore(uint32_t uid, uint32_t level) override;
     void setBestScore(uint32_t uid, uint32_t level, uint32_t score, int64_t now) override;

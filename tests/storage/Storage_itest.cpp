@@ -95,12 +95,14 @@ protected:
         return uid;
     }
 
+public:
     static std::vector<uint32_t> uids(const std::vector<UserRecord>& users) {
         std::vector<uint32_t> result;
         for (const UserRecord& user : users) result.push_back(user.uid);
         return result;
     }
 
+protected:
     std::unique_ptr<Backend> backend_;
 };
 
@@ -322,7 +324,9 @@ TEST_P(StorageTest, WritersSharingADiskFlushKeepTheirOwnOutcome) {
     }
 }
 
-TEST_F(SqliteStorageTest, AFileOfTheFirstVersionGainsFriendLinksAndMilliseconds) {
+TEST(SqliteStorage, AFileOfTheFirstVersionGainsFriendLinksAndMilliseconds) {
+    SqliteBackend backend;
+    const std::string& path_ = backend.path();
     // What the first server wrote: friends only as lists, times in seconds.
     {
         sqlite3* db = nullptr;
@@ -355,10 +359,10 @@ PRAGMA user_version = 1;
         sqlite3_close(db);
     }
     SqliteStorage storage(path_);
-    EXPECT_EQ(userVersion(path_), SqliteStorage::kSchemaVersion);
+    EXPECT_EQ(backend.schemaVersion(), SqliteStorage::kSchemaVersion);
     auto tx = storage.beginRead();
-    EXPECT_EQ(uids(tx->friendsOf(1)), (std::vector<uint32_t>{2}));  // Cid is not bound
-    EXPECT_EQ(uids(tx->friendsOf(2)), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(StorageTest::uids(tx->friendsOf(1)), (std::vector<uint32_t>{2}));  // Cid is not bound
+    EXPECT_EQ(StorageTest::uids(tx->friendsOf(2)), (std::vector<uint32_t>{1}));
     EXPECT_EQ(tx->session(1)->expiresAt, 30000);
     RankingPage page = tx->rankingPage(1, 1001, 0, 10, {});
     ASSERT_EQ(page.rows.size(), 1u);
