@@ -229,7 +229,8 @@ std::vector<UserRecord> PostgresTransaction::friendsOf(uint32_t uid) {
 }
 
 bool PostgresTransaction::areFriends(uint32_t uid, uint32_t otherUid) {
-    return db().run("SELECT 1 FROM friend_links WHERE uid = $1 AND friend_uid = $2", {number(uid), number(otherUid)})
+    return db().run("SELECT 1 FROM friend_links WHERE uid = $1 AND friend_uid = $2",
+                    {number(uid), number(otherUid)})
                .rows() > 0;
 }
 
