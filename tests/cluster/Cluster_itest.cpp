@@ -26,7 +26,7 @@ struct Answer {
 };
 
 Deployment& deployment() {
-    static Deployment shared(4);
+    static Deployment shared(4, VEXMOOR_SERVER_BINARY);
     return shared;
 }
 

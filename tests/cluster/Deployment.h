@@ -13,7 +13,8 @@
 
 class Deployment {
 public:
-    explicit Deployment(int instances) {
+    // binary: the vexmoor-server to run.
+    Deployment(int instances, const std::string& binary) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -21,7 +22,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            setenv("VEXMOOR_SERVER_BINARY", VEXMOOR_SERVER_BINARY, 1);
+            setenv("VEXMOOR_SERVER_BINARY", binary.c_str(), 1);
             std::string count = std::to_string(instances);
             execl(VEXMOOR_SOURCE_DIR "/scripts/serve", "serve", "--instances", count.c_str(), "--postgres",
                   "--port", "0", static_cast<char*>(nullptr));
