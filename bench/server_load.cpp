@@ -27,6 +27,7 @@
 #include "LevelScoreLimits.h"
 #include "LoadRun.h"
 #include "ServerDataset.h"
+#include "ServerMix.h"
 #include "SqliteStorage.h"
 #include "game/online/ReferenceServer.h"
 
@@ -139,60 +140,6 @@ public:
     }
 };
 
-std::string mixScript(uint32_t players) {
-    std::ostringstream maxima;
-    for (uint32_t level = ServerDataset::kFirstLevel;
-         level < ServerDataset::kFirstLevel + ServerDataset::kLevels; ++level) {
-        auto it = g_maxima.find(level);
-        maxima << (level == ServerDataset::kFirstLevel ? "" : ", ")
-               << (it == g_maxima.end() ? 1000 : it->second);
-    }
-    std::string path = ServerDataset::cacheFolder() + "/mix-" + std::to_string(players) + ".lua";
-    std::ofstream script(path);
-    script << "local N = " << players << "\nlocal loginFrom = " << ServerDataset::firstLoginPlayer(players)
-           << "\nlocal maxima = {" << maxima.str() << "}\n"
-           << R"lua(
-local threads = 0
-function setup(thread)
-  threads = threads + 1
-  thread:set("seed", threads)
-end
-function init(args)
-  math.randomseed(seed * 7919 + os.time())
-end
-local form = { ["Content-Type"] = "application/x-www-form-urlencoded" }
-local function device(uid) return string.format("bench-device-%08d", uid) end
-local function facebook(uid) return "1000000" .. string.format("%08d", uid) end
-local function friend(uid, offset) return (uid - 1 + offset + N) % N + 1 end
-function request()
-  local r = math.random(100)
-  local uid = math.random(1, loginFrom - 1)
-  local common = "lang=en&devicetype=2&userid=" .. uid .. "&sessionid=bench-" .. uid .. "-session&version=1.0"
-  local level = math.random(0, 9)
-  if r <= 5 then
-    local who = device(math.random(loginFrom, N))
-    return wrk.format("POST", "/user/login/v1.0", form, "country=US&deviceid=" .. who .. "&mac=" .. who ..
-      "&nickname=Phone&lang=en&devicetype=2&userid=0&sessionid=&version=1.0")
-  elseif r <= 25 then
-    return wrk.format("POST", "/ranking/upload/levelscore/v1.0", form, "lv=" .. (1001 + level) .. "&score=" ..
-      math.random(1, maxima[level + 1]) .. ".000000&" .. common)
-  elseif r <= 60 then
-    return wrk.format("POST", "/ranking/level/friend/v1.0", form, "lv=" .. (1001 + level) .. "&page=0&" .. common)
-  elseif r <= 75 then
-    return wrk.format("POST", "/friend/asklife/received/v1.0", form, common)
-  elseif r <= 90 then
-    return wrk.format("POST", "/friend/givelife/list/v1.0", form, common)
-  elseif r <= 95 then
-    return wrk.format("POST", "/friend/asklife/v1.0", form, "fbuids=[" .. facebook(friend(uid, 1)) .. "," ..
-      facebook(friend(uid, -1)) .. "]&" .. common)
-  else
-    return wrk.format("POST", "/friend/givelife/accept/v1.0", form, "fuids=[" .. friend(uid, 1) .. "]&" .. common)
-  end
-end
-)lua";
-    return path;
-}
-
 struct LoadResult {
     std::map<int, loadrun::Figures> byClients;
     // 64 clients beside the slow crowd and alone, in turns (the machine is shared: turns let
@@ -212,7 +159,7 @@ LoadResult runLoad(uint32_t players, bool withCrowd) {
         std::fprintf(stderr, "server_load: the server did not start on %s\n", database.c_str());
         return result;
     }
-    std::string script = mixScript(players);
+    std::string script = ServerMix::script(players, g_maxima);
     double seconds = loadSeconds();
     loadrun::runWrk(server.port(), script, 16, 2);  // warm the pages and the connections
     for (int clients : {1, 16, 64, 256}) {

@@ -13,8 +13,24 @@
 
 class Deployment {
 public:
-    // binary: the vexmoor-server to run.
-    Deployment(int instances, const std::string& binary) {
+    // binary: the vexmoor-server to run; database: a PostgreSQL database running already, or empty
+    // for a cluster of the deployment's own.
+    Deployment(int instances, const std::string& binary, const std::string& database = "") {
+        std::string count = std::to_string(instances);
+        std::vector<std::string> args = {VEXMOOR_SOURCE_DIR "/scripts/serve", "--instances", count, "--port",
+                                         "0"};
+        if (database.empty()) {
+            args.push_back("--postgres");
+        } else {
+            args.push_back("--db");
+            args.push_back(database);
+            database_ = database;
+        }
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        // Set before fork(): the child of a process with threads may only exec.
+        setenv("VEXMOOR_SERVER_BINARY", binary.c_str(), 1);
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -22,10 +38,7 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            setenv("VEXMOOR_SERVER_BINARY", binary.c_str(), 1);
-            std::string count = std::to_string(instances);
-            execl(VEXMOOR_SOURCE_DIR "/scripts/serve", "serve", "--instances", count.c_str(), "--postgres",
-                  "--port", "0", static_cast<char*>(nullptr));
+            execv(argv[0], argv.data());
             _exit(127);
         }
         close(out[1]);
