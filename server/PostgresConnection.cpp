@@ -31,8 +31,17 @@ bool isConflict(const char* state) {
 PostgresConnection::PostgresConnection(const std::string& address) {
     // The address comes last, so what it says itself wins over these defaults. A server that does
     // not answer fails the connection within seconds instead of holding a request.
-    const char* keywords[] = {"connect_timeout", "application_name", "dbname", nullptr};
-    const char* values[] = {"3", "vexmoor-server", address.c_str(), nullptr};
+    // A database host that vanishes without closing its connections (a network cut, a host gone)
+    // is noticed within seconds as well, by TCP keepalives and a limit on unacknowledged data.
+    const char* keywords[] = {"connect_timeout",
+                              "keepalives_idle",
+                              "keepalives_interval",
+                              "keepalives_count",
+                              "tcp_user_timeout",
+                              "application_name",
+                              "dbname",
+                              nullptr};
+    const char* values[] = {"3", "5", "2", "3", "10000", "vexmoor-server", address.c_str(), nullptr};
     conn_ = PQconnectdbParams(keywords, values, 1);
     if (conn_ == nullptr) throw StorageError("postgresql: out of memory");
     if (PQstatus(conn_) != CONNECTION_OK) {
