@@ -287,6 +287,7 @@ int main(int argc, char** argv) {
                 ("cost/" + std::string(kind) + "/" + std::to_string(players)).c_str(), BM_RequestCost,
                 std::string(kind), players)
                 ->Unit(benchmark::kMicrosecond)
+                ->MinTime(1.0)  // short runs at a million players measure the page faults of a cold start
                 ->UseRealTime();
         }
     }
