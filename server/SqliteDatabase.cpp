@@ -19,10 +19,10 @@ SqliteDatabase::SqliteDatabase(const std::string& path, Mode mode) {
     // Another process holding the file briefly (a backup, a second server) must not fail requests.
     sqlite3_busy_timeout(db_, 5000);
     // Pages are read straight from the mapped file rather than copied in by a system call each,
-    // and each connection keeps more of them: a ranking touches a few dozen scattered pages.
+    // and each connection keeps up to 64 MiB of them: a ranking touches a few dozen scattered pages.
     try {
         exec("PRAGMA mmap_size = 2147418112");
-        exec("PRAGMA cache_size = -16384");
+        exec("PRAGMA cache_size = -65536");
     } catch (const StorageError&) {
         // A file that is no database fails here; the destructor will not run for a half-built object.
         sqlite3_close(db_);
