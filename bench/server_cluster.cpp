@@ -18,6 +18,7 @@
 #include "PostgresStorage.h"
 #include "ServerDataset.h"
 #include "ServerMix.h"
+#include "StorageError.h"
 #include "cluster/Deployment.h"
 
 namespace {
@@ -41,6 +42,7 @@ void fill(const std::string& address, uint32_t count, const std::map<uint32_t, u
     std::string base = std::to_string(ServerDataset::kFacebookBase);
     // Foreign keys are not checked while the set is written (it is consistent by construction).
     db.exec("SET session_replication_role = replica");
+    db.exec("SET statement_timeout = 0");  // a server's limit, not one for writing millions of rows
     std::fprintf(stderr, "data set: %u players\n", count);
     db.run(
         "INSERT INTO users (uid, device_id, nickname, country, character_id, facebook_uid, facebook_expires,"
@@ -99,8 +101,14 @@ int main() {
         return 1;
     }
     uint32_t count = players();
-    std::string database = cluster.freshDatabase();
-    fill(database, count, *maxima);
+    std::string database;
+    try {
+        database = cluster.freshDatabase();
+        fill(database, count, *maxima);
+    } catch (const gameserver::StorageError& failure) {
+        std::fprintf(stderr, "server_cluster: the data set could not be written: %s\n", failure.what());
+        return 1;
+    }
     std::filesystem::create_directories(ServerDataset::cacheFolder());
     std::string script = ServerMix::script(count, *maxima);
     double seconds = loadSeconds();
