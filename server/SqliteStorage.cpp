@@ -229,6 +229,8 @@ void SqliteStorage::giveBackReader(std::unique_ptr<SqliteDatabase> reader) {
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::beginRead() {
+    // An in-memory database exists on its one connection only.
+    if (path_ == ":memory:") return begin();
     std::shared_ptr<SqliteDatabase> reader(takeReader().release(), [this](SqliteDatabase* db) {
         giveBackReader(std::unique_ptr<SqliteDatabase>(db));
     });

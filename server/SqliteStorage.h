@@ -24,6 +24,7 @@ public:
     static constexpr int kMaxBatch = 64;
 
     // Throws StorageError when the file cannot be opened or was written by a newer server.
+    // ":memory:" keeps everything in memory on the writing connection (reads take turns too).
     explicit SqliteStorage(const std::string& path);
     ~SqliteStorage() override;
 
