@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
         if (!loaded) return fail(error);
         config = *loaded;
     }
-    std::optional<std::map<uint32_t, uint32_t>> limits = LevelScoreLimits::load(options->levelsPath, error);
-    if (!limits) return fail(error);
-    config.levelMaximums = std::move(*limits);
+    std::optional<std::map<uint32_t, uint32_t>> maxima = LevelScoreLimits::load(options->levelsPath, error);
+    if (!maxima) return fail(error);
+    config.levelMaximums = std::move(*maxima);
 
     // The signals are taken by sigwait() below, so every thread started from here on blocks them.
     sigset_t signals;
