@@ -13,7 +13,6 @@ namespace {
 const size_t kMaxDeviceIdBytes = 256;
 const size_t kMaxCountryBytes = 16;
 const size_t kMaxPushTokenBytes = 1024;
-const size_t kMaxAccessTokenBytes = 4096;
 const char* const kDefaultNickname = "Player";
 
 Reply badRequest(const RequestFields& fields) {
@@ -59,8 +58,8 @@ Reply AccountEndpoints::login(RequestContext& request) {
 
     std::string token = SessionToken::generate();
     if (token.empty()) return Reply::failure(ReplyStatus::InternalError, 500, "no random source");
-    request.store.setSession(user->uid,
-                             {SessionToken::digest(token), request.now + request.config.sessionSeconds});
+    request.store.setSession(
+        user->uid, {SessionToken::digest(token), request.now + request.config.sessionSeconds * 1000});
 
     Reply reply = Reply::ok();
     reply.body["SESSION_ID"] = token;
@@ -86,13 +85,22 @@ Reply AccountEndpoints::uploadPushToken(RequestContext& request) {
 Reply AccountEndpoints::bindFacebook(RequestContext& request) {
     RequestFields& fields = request.fields;
     uint64_t facebookUid = fields.requiredId("facebookuid");
-    // The access token proves the account to Facebook; this server cannot ask Facebook, so it only
-    // requires one and never stores it.
+    // The access token proves the account; it was checked with the provider before this transaction
+    // when a verifier is configured, and is never stored.
     fields.requiredToken("accesstoken", kMaxAccessTokenBytes);
     double expirationDate = fields.optionalDecimal("expirationdate");
     std::vector<uint64_t> friendIds = fields.requiredIdList("fbuids");
     std::string nickname = fields.optionalText("nickname");
     if (!fields.ok()) return badRequest(fields);
+
+    // A proven binding is never taken away, neither by a claim nor by another proof: the id stays
+    // with the player who proved it first (moving it is an operator's decision).
+    std::optional<UserRecord> holder = request.store.userByFacebookId(facebookUid);
+    if (holder && holder->uid != request.uid && holder->facebookVerified) {
+        return Reply::failure(ReplyStatus::NotAllowed, 403, "facebook id bound to another player");
+    }
+    bool verified =
+        request.facebookVerified || (holder && holder->uid == request.uid && holder->facebookVerified);
 
     std::set<uint32_t> before;
     for (const UserRecord& user : request.store.friendsOf(request.uid)) before.insert(user.uid);
@@ -101,7 +109,7 @@ Reply AccountEndpoints::bindFacebook(RequestContext& request) {
     for (uint64_t id : friendIds) {
         if (id != facebookUid) others.push_back(id);
     }
-    request.store.bindFacebook(request.uid, facebookUid, nickname, expirationDate, request.now);
+    request.store.bindFacebook(request.uid, facebookUid, nickname, expirationDate, verified, request.now);
     request.store.setFacebookFriends(request.uid, others);
 
     Json::Value newFriends(Json::arrayValue);

@@ -1,7 +1,6 @@
 #include "LifeEndpoints.h"
 
 #include <limits>
-#include <map>
 #include <set>
 
 #include "ProtocolJson.h"
@@ -35,17 +34,15 @@ Reply LifeEndpoints::askLife(RequestContext& request) {
     if (!me || me->facebookUid == 0) {
         return Reply::failure(ReplyStatus::NotAllowed, 403, "not bound to facebook");
     }
-    std::map<uint64_t, uint32_t> friendByFacebookId;
-    for (const UserRecord& user : request.store.friendsOf(request.uid))
-        friendByFacebookId[user.facebookUid] = user.uid;
-
-    // Facebook also delivers the request to friends who do not play; only players get a message here.
+    // Facebook also delivers the request to friends who do not play; only players get a message
+    // here. Each listed id is looked up by itself, so the cost follows the list, not the friends.
     unsigned asked = 0;
+    std::set<uint64_t> seen;
     for (uint64_t id : facebookIds) {
-        auto it = friendByFacebookId.find(id);
-        if (it == friendByFacebookId.end()) continue;
-        request.store.addLifeRequest(request.uid, it->second, request.now);
-        friendByFacebookId.erase(it);
+        if (!seen.insert(id).second) continue;
+        std::optional<UserRecord> user = request.store.userByFacebookId(id);
+        if (!user || !request.store.areFriends(request.uid, user->uid)) continue;
+        request.store.addLifeRequest(request.uid, user->uid, request.now);
         ++asked;
     }
     Reply reply = Reply::ok();

@@ -20,12 +20,15 @@ uint32_t readLevel(RequestFields& fields) {
     return static_cast<uint32_t>(lv);
 }
 
+const uint64_t kMarks[] = {200, 300, 500};
+
 // The entry at a 1-based place of the ranking: {"UID", "COINSGEMS"}, zeros when nobody holds it.
-Json::Value place(const std::vector<ScoreEntry>& entries, size_t place) {
+Json::Value mark(const RankingPage& page, uint64_t place) {
     Json::Value block(Json::objectValue);
-    bool held = entries.size() >= place;
-    block["UID"] = static_cast<Json::UInt>(held ? entries[place - 1].user.uid : 0);
-    block["COINSGEMS"] = static_cast<Json::UInt>(held ? entries[place - 1].score : 0);
+    auto it = page.marks.find(place);
+    bool held = it != page.marks.end();
+    block["UID"] = static_cast<Json::UInt>(held ? it->second.user.uid : 0);
+    block["COINSGEMS"] = static_cast<Json::UInt>(held ? it->second.score : 0);
     return block;
 }
 
@@ -41,33 +44,21 @@ Reply RankingEndpoints::levelRanking(RequestContext& request) {
     uint64_t page = fields.requiredUnsigned("page", std::numeric_limits<uint32_t>::max());
     if (!fields.ok()) return badRequest(fields);
 
-    std::vector<ScoreEntry> entries = request.store.friendScores(request.uid, level);
-
-    // Equal scores share a rank (1, 2, 2, 4); the order among them is the storage's stable order.
-    std::vector<uint32_t> ranks(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        bool tie = i > 0 && entries[i].score == entries[i - 1].score;
-        ranks[i] = tie ? ranks[i - 1] : static_cast<uint32_t>(i + 1);
-    }
-
-    Json::Value me(Json::objectValue);
-    me["RANK"] = 0u;
-    me["COINSGEMS"] = 0u;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].user.uid != request.uid) continue;
-        me["RANK"] = static_cast<Json::UInt>(ranks[i]);
-        me["COINSGEMS"] = static_cast<Json::UInt>(entries[i].score);
-    }
-
     uint64_t pageSize = request.config.rankingPageSize;
     uint64_t first = page * pageSize;
+    RankingPage ranking = request.store.rankingPage(
+        request.uid, level, first, pageSize, std::vector<uint64_t>(std::begin(kMarks), std::end(kMarks)));
+
+    Json::Value me(Json::objectValue);
+    me["RANK"] = static_cast<Json::UInt>(ranking.me ? ranking.me->rank : 0);
+    me["COINSGEMS"] = static_cast<Json::UInt>(ranking.me ? ranking.me->score : 0);
+
     Json::Value rows(Json::arrayValue);
-    for (uint64_t i = first; i < entries.size() && i < first + pageSize; ++i) {
-        const ScoreEntry& entry = entries[i];
+    for (const RankedScore& entry : ranking.rows) {
         Json::Value row(Json::objectValue);
         row["USER_GAMEINFO"] = ProtocolJson::userBlock(entry.user);
         row["UID"] = static_cast<Json::UInt>(entry.user.uid);
-        row["RANK"] = static_cast<Json::UInt>(ranks[i]);
+        row["RANK"] = static_cast<Json::UInt>(entry.rank);
         row["COINSGEMS"] = static_cast<Json::UInt>(entry.score);
         row["FACEBOOK_UID"] = static_cast<Json::UInt64>(entry.user.facebookUid);
         rows.append(row);
@@ -75,10 +66,8 @@ Reply RankingEndpoints::levelRanking(RequestContext& request) {
 
     Reply reply = Reply::ok();
     reply.body["ME"] = me;
-    reply.body["RANK200"] = place(entries, 200);
-    reply.body["RANK300"] = place(entries, 300);
-    reply.body["RANK500"] = place(entries, 500);
-    reply.body["HAS_MORE"] = first + pageSize < entries.size();
+    for (uint64_t place : kMarks) reply.body["RANK" + std::to_string(place)] = mark(ranking, place);
+    reply.body["HAS_MORE"] = first + pageSize < ranking.total;
     reply.body["RANK100"] = rows;
     return reply;
 }
@@ -91,6 +80,12 @@ Reply RankingEndpoints::uploadScore(RequestContext& request) {
 
     // A level ended without points is no entry in anybody's ranking.
     if (score == 0) return Reply::ok();
+    // More than the level can give is a forged score: kept, it would top every friend's ranking.
+    auto maximum = request.config.levelMaximums.find(level);
+    if (maximum == request.config.levelMaximums.end() || score > maximum->second) {
+        fields.markInvalid("score");
+        return badRequest(fields);
+    }
     std::optional<uint32_t> best = request.store.bestScore(request.uid, level);
     if (!best || score > *best) {
         request.store.setBestScore(request.uid, level, static_cast<uint32_t>(score), request.now);

@@ -48,6 +48,15 @@ public:
         return true;
     }
 
+    bool readSeconds(const char* key, double min, double max, double& out) {
+        if (!readNumber(key, out)) return false;
+        if (!(out >= min && out <= max)) {
+            return fail(prefix_ + key + " must be from " + std::to_string(min) + " to " +
+                        std::to_string(max));
+        }
+        return true;
+    }
+
     bool readText(const char* key, std::string& out) {
         if (!object_.isMember(key)) return true;
         if (!object_[key].isString()) return fail(prefix_ + key + " must be a text");
@@ -87,8 +96,8 @@ std::optional<ServerConfig> ServerConfig::parse(const std::string& text, std::st
     uint64_t lifeSeconds = config.lifeSeconds, pageSize = config.rankingPageSize;
     uint64_t sessionSeconds = static_cast<uint64_t>(config.sessionSeconds);
     ObjectReader top(root, "", error);
-    if (!top.checkKeys(
-            {"life_seconds", "ranking_page_size", "session_seconds", "app_version", "chartboost"}) ||
+    if (!top.checkKeys({"life_seconds", "ranking_page_size", "session_seconds", "app_version", "chartboost",
+                        "http", "facebook"}) ||
         !top.readUnsigned("life_seconds", 1, u32, lifeSeconds) ||
         !top.readUnsigned("ranking_page_size", 1, 100, pageSize) ||
         !top.readUnsigned("session_seconds", 60, 10ull * 365 * 24 * 3600, sessionSeconds)) {
@@ -119,6 +128,40 @@ std::optional<ServerConfig> ServerConfig::parse(const std::string& text, std::st
             return std::nullopt;
         }
         config.chartboostSwitches = static_cast<uint32_t>(switches);
+    }
+    if (root.isMember("http")) {
+        uint64_t workerThreads = config.workerThreads;
+        ObjectReader http(root["http"], "http.", error);
+        if (!http.checkKeys(
+                {"max_connections", "request_seconds", "idle_seconds", "write_seconds", "worker_threads"}) ||
+            !http.readUnsigned("max_connections", 1, 1000000, config.maxConnections) ||
+            !http.readSeconds("request_seconds", 0.1, 3600, config.requestSeconds) ||
+            !http.readSeconds("idle_seconds", 0.1, 3600, config.idleSeconds) ||
+            !http.readSeconds("write_seconds", 0.1, 3600, config.writeSeconds) ||
+            !http.readUnsigned("worker_threads", 0, 1024, workerThreads)) {
+            return std::nullopt;
+        }
+        config.workerThreads = static_cast<uint32_t>(workerThreads);
+    }
+    if (root.isMember("facebook")) {
+        ObjectReader facebook(root["facebook"], "facebook.", error);
+        if (!facebook.checkKeys({"verify_url", "app_id", "app_secret", "timeout_seconds"}) ||
+            !facebook.readText("verify_url", config.facebookVerifyUrl) ||
+            !facebook.readText("app_id", config.facebookAppId) ||
+            !facebook.readText("app_secret", config.facebookAppSecret) ||
+            !facebook.readSeconds("timeout_seconds", 0.1, 60, config.facebookTimeoutSeconds)) {
+            return std::nullopt;
+        }
+        bool http = config.facebookVerifyUrl.rfind("http://", 0) == 0;
+        bool https = config.facebookVerifyUrl.rfind("https://", 0) == 0;
+        if (!http && !https) {
+            error = "facebook.verify_url must be an http:// or https:// address";
+            return std::nullopt;
+        }
+        if (config.facebookAppId.empty() || config.facebookAppSecret.empty()) {
+            error = "facebook.app_id and facebook.app_secret are needed to verify tokens";
+            return std::nullopt;
+        }
     }
     return config;
 }

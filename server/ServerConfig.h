@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,23 @@ struct ServerConfig {
     uint32_t deviceType = 2;
     uint32_t rankingPageSize = 20;
     int64_t sessionSeconds = 30 * 24 * 3600;  // a session not renewed by a login ends after this
+    // The highest score of each level by its level number, from the level files (LevelScoreLimits);
+    // an upload for a level not listed here is refused.
+    std::map<uint32_t, uint32_t> levelMaximums;
+
+    // The HTTP front end ("http" in the file).
+    uint64_t maxConnections = 4096;
+    double requestSeconds = 10;
+    double idleSeconds = 5;
+    double writeSeconds = 10;
+    uint32_t workerThreads = 0;  // 0: one per core
+
+    // Facebook token verification ("facebook" in the file). Without verifyUrl, bindings are
+    // believed as claimed. The secret is never logged or sent anywhere but to verifyUrl.
+    std::string facebookVerifyUrl;  // the provider's debug-token endpoint
+    std::string facebookAppId;
+    std::string facebookAppSecret;
+    double facebookTimeoutSeconds = 3;
 
     // Reads the file; on failure returns nothing and sets error to a one-line reason.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);

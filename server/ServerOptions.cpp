@@ -2,12 +2,20 @@
 
 namespace gameserver {
 
+std::string ServerOptions::defaultLevelsPath() {
+    return VEXMOOR_DEFAULT_LEVELS;
+}
+
 const char* ServerOptions::usage() {
-    return "usage: vexmoor-server --db FILE --port P [--host 127.0.0.1] [--config FILE]\n"
-           "  --db FILE      SQLite database, created on first start\n"
+    return "usage: vexmoor-server --db FILE|postgresql://USER@HOST:PORT/NAME --port P [--host 127.0.0.1] "
+           "[--config FILE] [--levels DIR]\n"
+           "  --db FILE      SQLite database, created on first start; or a postgresql:// address\n"
+           "                 (the schema is created there), shared by many server processes\n"
            "  --port P       TCP port; 0 picks a free one (printed as \"listening on HOST:PORT\")\n"
            "  --host ADDR    address to listen on (default 127.0.0.1)\n"
            "  --config FILE  JSON settings (life period, application version); defaults when absent\n"
+           "  --levels DIR   the game's level files, for each level's highest score\n"
+           "                 (default: the levels of the build's source tree)\n"
            "  --version      print the version and exit\n";
 }
 
@@ -24,7 +32,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.version = true;
             return options;
         }
-        if (name != "--db" && name != "--port" && name != "--host" && name != "--config") {
+        if (name != "--db" && name != "--port" && name != "--host" && name != "--config" &&
+            name != "--levels") {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -39,6 +48,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.host = value;
         } else if (name == "--config") {
             options.configPath = value;
+        } else if (name == "--levels") {
+            options.levelsPath = value;
         } else {
             bool digits = value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
             options.port = digits ? std::stoi(value) : -1;
@@ -49,7 +60,7 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         }
     }
     if (options.databasePath.empty()) {
-        error = "--db FILE is required";
+        error = "--db FILE or --db postgresql://... is required";
         return std::nullopt;
     }
     if (options.port < 0) {

@@ -6,18 +6,21 @@
 
 namespace gameserver {
 
-// The command line: --db FILE --port P [--host ADDRESS] [--config FILE].
+// The command line: --db FILE --port P [--host ADDRESS] [--config FILE] [--levels DIR].
 struct ServerOptions {
     std::string databasePath;
     int port = -1;
     std::string host = "127.0.0.1";
     std::string configPath;
+    // The game's level files, for the highest score of each level.
+    std::string levelsPath = defaultLevelsPath();
     bool help = false;
     bool version = false;
 
     // On failure returns nothing and sets error to a one-line reason.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
     static const char* usage();
+    static std::string defaultLevelsPath();
 };
 
 }  // namespace gameserver

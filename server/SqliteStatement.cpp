@@ -2,16 +2,25 @@
 
 #include <sqlite3.h>
 
+#include "SqliteDatabase.h"
 #include "StorageError.h"
 
 namespace gameserver {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql)
+    : db_(db.handle()), stmt_(db.cached(sql)) {
+    if (stmt_ != nullptr) return;
+    owned_ = true;
     check(sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr), "prepare");
 }
 
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(stmt_);
+    if (owned_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 SqliteStatement& SqliteStatement::bind(int index, int64_t value) {

@@ -8,11 +8,15 @@ struct sqlite3_stmt;
 
 namespace gameserver {
 
-// A prepared statement. Values only ever reach SQL through bind(), never through the SQL text.
-// Parameters and columns are numbered from 1 and 0 respectively, as SQLite counts them.
+class SqliteDatabase;
+
+// A prepared statement, borrowed from the connection's cache for as long as the object lives and
+// reset for its next use when it goes. Values only ever reach SQL through bind(), never through
+// the SQL text. Parameters and columns are numbered from 1 and 0 respectively, as SQLite counts
+// them. The SQL text must be a literal (it keys the cache).
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const char* sql);
+    SqliteStatement(SqliteDatabase& db, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -37,6 +41,8 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    // A statement prepared for this use alone, when the cached one is already running.
+    bool owned_ = false;
 };
 
 }  // namespace gameserver

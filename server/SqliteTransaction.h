@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include <functional>
 
 #include "SqliteDatabase.h"
 #include "StorageTransaction.h"
@@ -9,10 +9,13 @@ namespace gameserver {
 
 class SqliteStatement;
 
-// A transaction on the shared connection; it holds the connection's lock until it ends.
+// A transaction on a connection it holds until it ends. `finish` ends it, committing (true) or
+// rolling back (false), and gives the connection back; it runs once.
 class SqliteTransaction : public StorageTransaction {
 public:
-    SqliteTransaction(SqliteDatabase& db, std::unique_lock<std::mutex> lock);
+    using Finish = std::function<void(bool commit)>;
+
+    SqliteTransaction(SqliteDatabase& db, Finish finish);
     ~SqliteTransaction() override;
 
     void commit() override;
@@ -32,13 +35,15 @@ public:
                       int64_t now) override;
 
     void bindFacebook(uint32_t uid, uint64_t facebookUid, const std::string& nickname, double expirationDate,
-                      int64_t now) override;
+                      bool verified, int64_t now) override;
     void setFacebookFriends(uint32_t uid, const std::vector<uint64_t>& friendFacebookUids) override;
     std::vector<UserRecord> friendsOf(uint32_t uid) override;
+    bool areFriends(uint32_t uid, uint32_t otherUid) override;
 
     std::optional<uint32_t> bestScore(uint32_t uid, uint32_t level) override;
     void setBestScore(uint32_t uid, uint32_t level, uint32_t score, int64_t now) override;
-    std::vector<ScoreEntry> friendScores(uint32_t uid, uint32_t level) override;
+    RankingPage rankingPage(uint32_t uid, uint32_t level, uint64_t first, uint64_t count,
+                            const std::vector<uint64_t>& marks) override;
 
     void addLifeRequest(uint32_t fromUid, uint32_t toUid, int64_t now) override;
     bool removeLifeRequest(uint32_t fromUid, uint32_t toUid) override;
@@ -51,9 +56,14 @@ public:
 private:
     std::optional<UserRecord> oneUser(SqliteStatement& query);
     std::vector<UserRecord> users(SqliteStatement& query);
+    // Drops uid's friend links in both directions.
+    void dropLinks(uint32_t uid);
+    // Links uid with every bound player whose Facebook id uid listed and every bound player who
+    // listed uid's Facebook id; only looks at those lists, never at all players.
+    void linkFriends(uint32_t uid);
 
     SqliteDatabase& db_;
-    std::unique_lock<std::mutex> lock_;
+    Finish finish_;
     bool done_ = false;
 };
 

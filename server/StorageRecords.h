@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace gameserver {
 
@@ -11,6 +14,8 @@ struct UserRecord {
     std::string nickname;
     uint32_t characterId = 1;
     uint64_t facebookUid = 0;
+    // The binding was proven with the provider; such a binding is never moved to another player.
+    bool facebookVerified = false;
     std::string deviceId;
     std::string country;
 };
@@ -21,11 +26,21 @@ struct SessionRecord {
     int64_t expiresAt = 0;
 };
 
-// One best score of one level, with the moment it was reached (earlier wins a tie).
-struct ScoreEntry {
+// One best score in a ranking: equal scores share a rank (1, 2, 2, 4); place counts every entry
+// (1, 2, 3, 4), the earlier score first on a tie.
+struct RankedScore {
     UserRecord user;
     uint32_t score = 0;
-    int64_t achievedAt = 0;
+    uint32_t rank = 0;
+    uint64_t place = 0;
+};
+
+// The part of a level's ranking among a player and its friends that one answer shows.
+struct RankingPage {
+    std::vector<RankedScore> rows;          // the places asked for, in order
+    std::optional<RankedScore> me;          // the player's own entry, if it has a score
+    std::map<uint64_t, RankedScore> marks;  // the entries at the marked places that exist
+    uint64_t total = 0;                     // entries in the whole ranking
 };
 
 }  // namespace gameserver

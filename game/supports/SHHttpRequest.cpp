@@ -212,9 +212,12 @@ void SHHttpRequest::threadExcute(engine::RefPtr<SHHttpRequest> self, unsigned id
     if (file && !file->isOpen()) {
         result = RESULT_CANNOT_WRITE_FILE;
     } else {
+        std::size_t written = 0;
         SHHttpTransfer::WriteFunction write = [&](const char* bytes, std::size_t length) {
             std::unique_lock<std::mutex> lock(request->mutex);
             if (!stillWanted()) return false;
+            written += length;
+            if (written > (file ? MAX_FILE_BODY : MAX_MEMORY_BODY)) return false;
             if (!file) {
                 request->response.append(bytes, length);
                 return true;

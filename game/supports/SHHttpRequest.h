@@ -25,6 +25,11 @@ class SHHttpRequest : public SHThread {
 public:
     // libcurl's result when the save file cannot be opened.
     static constexpr int RESULT_CANNOT_WRITE_FILE = 2;
+    // The most a body may hold: in memory (server answers are a few kilobytes) and in a file (a
+    // downloaded picture). A longer one fails the request, so no server can exhaust the memory or
+    // the disk.
+    static constexpr std::size_t MAX_MEMORY_BODY = 1024 * 1024;
+    static constexpr std::size_t MAX_FILE_BODY = 16 * 1024 * 1024;
     static const std::string preFixLocalURL;
 
     // Autoreleased request for the URL; nothing is sent until sendRequest().

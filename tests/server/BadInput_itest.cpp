@@ -1,6 +1,8 @@
 // Whatever arrives from the network, the server answers in the game's format and keeps serving.
 #include "ServerFixture.h"
 
+#include <algorithm>
+
 using BadInputTest = ServerFixture;
 
 TEST_F(BadInputTest, MissingOrMistypedFieldsAreRefused) {
@@ -130,9 +132,11 @@ TEST_F(BadInputTest, TheLogNamesRequestsButNeverBodiesOrTokens) {
     post("/bad%0Apath", "");
     stopServer();  // the log is complete once the serving threads are gone
     std::string log = log_.str();
-    EXPECT_NE(log.find("POST /user/login/v1.0 200\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("POST /friend/givelife/list/v1.0 200\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("POST /bad?path 404\n"), std::string::npos) << log;
+    // Method, path as sent (an escape stays an escape, so no path breaks the line), status, time.
+    EXPECT_NE(log.find("POST /user/login/v1.0 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /friend/givelife/list/v1.0 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /bad%0Apath 404 "), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
     EXPECT_EQ(log.find(ann.session), std::string::npos);
     EXPECT_EQ(log.find("SecretName"), std::string::npos);
     EXPECT_EQ(log.find("device-A"), std::string::npos);

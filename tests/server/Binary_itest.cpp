@@ -1,14 +1,23 @@
 // The vexmoor-server program itself: its command line, its first line of output, its shutdown.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RawConnection.h"
+#include "SqliteStorage.h"
 #include "TempDirectory.h"
 
 extern char** environ;
@@ -51,6 +60,8 @@ public:
         if (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
+
+    pid_t pid() const { return pid_; }
 
     // Sends the signal (if any) and returns the exit code, -1 when it did not exit normally.
     int finish(int signal = 0) {
@@ -102,6 +113,70 @@ TEST(ServerBinary, ServesOnAFreePortStopsCleanlyAndKeepsItsDatabase) {
     }
 }
 
+TEST(ServerBinary, StopsAtOnceWhileIdleAndDribblingClientsHoldConnections) {
+    TempDirectory dir;
+    ServerProcess server({"--db", dir.file("game.db"), "--port", "0"});
+    int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < 550; ++i) {
+        crowd.push_back(std::make_unique<RawConnection>(port));
+        if (i >= 500) crowd.back()->send("POST /user/login/v1.0 HTTP/1.1\r\nX-Slow: 1\r\n");
+    }
+    EXPECT_GT(login(port), 0u);  // the server has taken the crowd in and still serves
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(server.finish(SIGTERM), 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 2.0);
+}
+
+TEST(ServerBinary, AKillDuringAWriteBurstLosesNoAnsweredWrite) {
+    TempDirectory dir;
+    std::vector<std::string> answered;
+    std::mutex answeredMutex;
+    for (int round = 0; round < 5; ++round) {
+        ServerProcess server({"--db", dir.file("game.db"), "--port", "0"});
+        int port = portOf(server.firstLine());
+        ASSERT_GT(port, 0);
+        std::atomic<int> count{0};
+        std::atomic<bool> killed{false};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < 8; ++t) {
+            writers.emplace_back([&, t] {
+                httplib::Client client("127.0.0.1", port);
+                for (int i = 0; !killed; ++i) {
+                    std::string device =
+                        "r" + std::to_string(round) + "-t" + std::to_string(t) + "-" + std::to_string(i);
+                    httplib::Result result = client.Post("/user/login/v1.0", "deviceid=" + device,
+                                                         "application/x-www-form-urlencoded");
+                    if (!result || result->status != 200) continue;
+                    std::lock_guard<std::mutex> lock(answeredMutex);
+                    answered.push_back(device);
+                    ++count;
+                }
+            });
+        }
+        while (count < 40 * (round + 1) && count < 1000000) std::this_thread::yield();
+        kill(server.pid(), SIGKILL);
+        killed = true;
+        for (std::thread& writer : writers) writer.join();
+        server.finish();
+    }
+    gameserver::SqliteStorage storage(dir.file("game.db"));
+    auto store = storage.beginRead();
+    size_t missing = 0;
+    for (const std::string& device : answered) missing += store->userByDevice(device) ? 0 : 1;
+    EXPECT_EQ(missing, 0u) << "of " << answered.size() << " answered logins";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("game.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+}
+
 TEST(ServerBinary, ReadsItsConfigurationFile) {
     TempDirectory dir;
     std::ofstream(dir.file("server.json")) << R"({"life_seconds": 120})";
@@ -131,6 +206,7 @@ TEST(ServerBinary, RefusesBadStartsWithAnExitCode) {
         {{"--db", dir.file("a.db"), "--port", "0", "--config", dir.file("missing.json")}, 1},
         {{"--db", dir.file("not.db"), "--port", "0"}, 1},
         {{"--db", dir.file("no/such/dir/a.db"), "--port", "0"}, 1},
+        {{"--db", dir.file("a.db"), "--port", "0", "--levels", dir.file("no-levels")}, 1},
     };
     for (const Case& c : cases) {
         ServerProcess server(c.arguments);

@@ -120,9 +120,9 @@ TEST_F(ProtocolTest, SessionsExpire) {
     config.sessionSeconds = 3600;
     restartServer(config);
     Player ann = login("device-A");
-    now_ += 3599;
+    now_ += 3599000;
     EXPECT_EQ(call(ann, "/friend/givelife/list/v1.0").status(), 1u);
-    now_ += 1;
+    now_ += 1000;
     EXPECT_EQ(call(ann, "/friend/givelife/list/v1.0").status(), 2u);
     EXPECT_EQ(call(login("device-A"), "/friend/givelife/list/v1.0").status(), 1u);
 }
@@ -172,7 +172,7 @@ TEST_F(ProtocolTest, RankingShowsThePlayerAndFriendsInScoreOrderWithTies) {
     facebookPlayer("no-score", 5, "[1]");
     Player stranger = facebookPlayer("stranger", 6, "[]");
     uploadScore(tieFirst, 3005, "500.000000");
-    now_ += 10;
+    now_ += 10000;
     uploadScore(tieSecond, 3005, "500.000000");
     uploadScore(top, 3005, "900.000000");
     uploadScore(me, 3005, "100.000000");
@@ -240,7 +240,7 @@ TEST_F(ProtocolTest, RankingThresholdsAreTheScoresAtPlaces200300And500) {
         std::vector<uint64_t> friends;
         for (uint32_t i = 1; i <= 520; ++i) {
             uint32_t uid = tx->createUser("friend" + std::to_string(i), "F", "US", 1);
-            tx->bindFacebook(uid, 1000 + i, "", 0, 1);
+            tx->bindFacebook(uid, 1000 + i, "", 0, false, 1);
             tx->setBestScore(uid, 2010, i, 1);
             friends.push_back(1000 + i);
         }
@@ -307,7 +307,7 @@ TEST_F(ProtocolTest, ListsShowEveryAskerAndGiverOnce) {
     Player bob = facebookPlayer("bob", 200, "[]");
     Player cid = facebookPlayer("cid", 300, "[]");
     call(bob, "/friend/asklife/v1.0", "fbuids=[100]");
-    now_ += 1;
+    now_ += 1000;
     call(cid, "/friend/asklife/v1.0", "fbuids=[100]");
     call(bob, "/friend/asklife/v1.0", "fbuids=[100]");  // asking twice is one request
     Answer requests = call(ann, "/friend/asklife/received/v1.0");

@@ -25,7 +25,11 @@ TEST(ServerConfig, ReadsEverySetting) {
     std::ofstream(dir.file("server.json")) << R"({
         "life_seconds": 300, "ranking_page_size": 5, "session_seconds": 3600,
         "app_version": {"latest": "1.2.0", "minimum": "1.1", "download_url": "https://example.org/get", "device_type": 3},
-        "chartboost": {"switches": 4, "frozen_switches": 2.5}})";
+        "chartboost": {"switches": 4, "frozen_switches": 2.5},
+        "http": {"max_connections": 100, "request_seconds": 2.5, "idle_seconds": 1, "write_seconds": 3,
+                 "worker_threads": 8},
+        "facebook": {"verify_url": "https://graph.example/debug_token", "app_id": "42", "app_secret": "s",
+                     "timeout_seconds": 2}})";
     std::string error;
     std::optional<ServerConfig> config = ServerConfig::load(dir.file("server.json"), error);
     ASSERT_TRUE(config) << error;
@@ -38,6 +42,15 @@ TEST(ServerConfig, ReadsEverySetting) {
     EXPECT_EQ(config->deviceType, 3u);
     EXPECT_EQ(config->chartboostSwitches, 4u);
     EXPECT_DOUBLE_EQ(config->chartboostFrozenSwitches, 2.5);
+    EXPECT_EQ(config->maxConnections, 100u);
+    EXPECT_DOUBLE_EQ(config->requestSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(config->idleSeconds, 1);
+    EXPECT_DOUBLE_EQ(config->writeSeconds, 3);
+    EXPECT_EQ(config->workerThreads, 8u);
+    EXPECT_EQ(config->facebookVerifyUrl, "https://graph.example/debug_token");
+    EXPECT_EQ(config->facebookAppId, "42");
+    EXPECT_EQ(config->facebookAppSecret, "s");
+    EXPECT_DOUBLE_EQ(config->facebookTimeoutSeconds, 2);
 }
 
 TEST(ServerConfig, RefusesBadFilesWithOneLineReasons) {
@@ -55,6 +68,12 @@ TEST(ServerConfig, RefusesBadFilesWithOneLineReasons) {
         {R"({"app_version": {"latest": 2}})", "app_version.latest must be a text"},
         {R"({"app_version": []})", "app_version is not an object"},
         {R"({"chartboost": {"frozen_switches": "x"}})", "chartboost.frozen_switches must be a number"},
+        {R"({"http": {"request_seconds": 0}})", "http.request_seconds must be from"},
+        {R"({"http": {"max_connections": 0}})", "http.max_connections must be a whole number from 1"},
+        {R"({"facebook": {"verify_url": "file:///etc/passwd", "app_id": "1", "app_secret": "s"}})",
+         "facebook.verify_url must be an http:// or https:// address"},
+        {R"({"facebook": {"verify_url": "https://graph.example/debug_token", "app_id": "1"}})",
+         "facebook.app_id and facebook.app_secret are needed"},
     };
     for (const Case& c : cases) {
         std::string error;

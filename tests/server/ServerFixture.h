@@ -11,6 +11,7 @@
 
 #include "GameHttpServer.h"
 #include "GameService.h"
+#include "LevelScoreLimits.h"
 #include "SqliteStorage.h"
 #include "TempDirectory.h"
 
@@ -31,11 +32,21 @@ protected:
     void SetUp() override { startServer(gameserver::ServerConfig()); }
     void TearDown() override { stopServer(); }
 
-    void startServer(const gameserver::ServerConfig& config) {
+    // The game's own levels give the highest scores unless the test brings its own.
+    static std::map<uint32_t, uint32_t> levelMaximums() {
+        std::string error;
+        auto limits = gameserver::LevelScoreLimits::load(VEXMOOR_SOURCE_DIR "/content/levels", error);
+        EXPECT_TRUE(limits) << error;
+        return limits ? *limits : std::map<uint32_t, uint32_t>();
+    }
+
+    void startServer(gameserver::ServerConfig config, gameserver::FacebookVerifier* verifier = nullptr,
+                     gameserver::HttpLimits limits = {}) {
+        if (config.levelMaximums.empty()) config.levelMaximums = levelMaximums();
         storage_ = std::make_unique<gameserver::SqliteStorage>(dir_.file("game.db"));
-        service_ =
-            std::make_unique<gameserver::GameService>(*storage_, config, [this] { return now_.load(); });
-        http_ = std::make_unique<gameserver::GameHttpServer>(*service_, &log_);
+        service_ = std::make_unique<gameserver::GameService>(
+            *storage_, config, [this] { return now_.load(); }, verifier);
+        http_ = std::make_unique<gameserver::GameHttpServer>(*service_, &log_, limits);
         port_ = http_->start("127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
@@ -125,7 +136,8 @@ protected:
     }
 
     TempDirectory dir_;
-    std::atomic<int64_t> now_{1767225600};
+    // Milliseconds since the epoch.
+    std::atomic<int64_t> now_{1767225600000};
     std::ostringstream log_;
     std::unique_ptr<gameserver::SqliteStorage> storage_;
     std::unique_ptr<gameserver::GameService> service_;

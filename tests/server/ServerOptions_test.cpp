@@ -26,7 +26,7 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         const char* error;
     };
     const Case cases[] = {
-        {{"--port", "0"}, "--db FILE is required"},
+        {{"--port", "0"}, "--db FILE or --db postgresql://... is required"},
         {{"--db", "x.db"}, "--port P is required"},
         {{"--db", "x.db", "--port", "65536"}, "--port must be a number from 0 to 65535"},
         {{"--db", "x.db", "--port", "-1"}, "--port must be a number from 0 to 65535"},

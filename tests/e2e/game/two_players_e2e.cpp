@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "BKDataGame.h"
 #include "GameRun.h"
 #include "ServerProcess.h"
+#include "cluster/Deployment.h"
 #include "engine/io/FileUtils.h"
 #include "supports/SHCacheManager.h"
 
@@ -28,19 +30,36 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 // The lives kept in a player's encrypted record.
 uint32_t livesIn(const std::string& dataDir) {
     engine::FileUtils::getInstance()->setWritablePath(dataDir);
-    SHSupports::SHCacheManager::shareManager()->setCachePath(engine::FileUtils::getInstance()->getWritablePath());
+    SHSupports::SHCacheManager::shareManager()->setCachePath(
+        engine::FileUtils::getInstance()->getWritablePath());
     uint32_t lives = BKDataGame::load().lives;
     engine::FileUtils::getInstance()->reset();
     return lives;
 }
 
-TEST(TwoPlayers, FriendsRankEachOtherAndALifeGoesFromOneToTheOther) {
+// The same play against one server on SQLite and against four processes behind the load balancer
+// on PostgreSQL, where each request may reach another process.
+class TwoPlayers : public ::testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Servers, TwoPlayers, ::testing::Values("OneProcess", "FourProcessesOnPostgres"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(TwoPlayers, FriendsRankEachOtherAndALifeGoesFromOneToTheOther) {
     GameRun alice, bob;
     std::ofstream(alice.path("server.json")) << "{}";
-    ServerProcess server(alice.path("server.db"), alice.path("server.json"));
-    ASSERT_FALSE(server.address().empty());
+    std::unique_ptr<ServerProcess> single;
+    std::unique_ptr<Deployment> many;
+    std::string address;
+    if (GetParam() == "OneProcess") {
+        single = std::make_unique<ServerProcess>(alice.path("server.db"), alice.path("server.json"));
+        address = single->address();
+    } else {
+        many = std::make_unique<Deployment>(4, VEXMOOR_BINARY_DIR "/server/vexmoor-server");
+        if (many->ready()) address = "http://127.0.0.1:" + std::to_string(many->port());
+    }
+    ASSERT_FALSE(address.empty());
     auto as = [&](const char* who) {
-        return std::vector<std::string>{"--server", server.address(), "--social",
+        return std::vector<std::string>{"--server", address, "--social",
                                         std::string(VEXMOOR_SOURCE_DIR "/content/social/") + who + ".json"};
     };
 
@@ -58,12 +77,15 @@ TEST(TwoPlayers, FriendsRankEachOtherAndALifeGoesFromOneToTheOther) {
     std::vector<std::string> openRanking = tap(30, 110, 158) + tap(80, 170, 204);
     for (GameRun* player : {&alice, &bob}) {
         ASSERT_EQ(player->run(150, openRanking, as(player == &alice ? "alice" : "bob")), 0);
-        const char* other = player == &alice ? "\"name\":\"Bob\",\"score\":7000" : "\"name\":\"Alice\",\"score\":7000";
-        EXPECT_GE(player->find({"\"ranking\"", "\"level\":1002", other, "\"name\":\"me\",\"score\":7000"}), 0);
+        const char* other =
+            player == &alice ? "\"name\":\"Bob\",\"score\":7000" : "\"name\":\"Alice\",\"score\":7000";
+        EXPECT_GE(player->find({"\"ranking\"", "\"level\":1002", other, "\"name\":\"me\",\"score\":7000"}),
+                  0);
     }
 
     // Alice starts six levels and leaves them (a life each), then asks her friends for lives.
-    for (int i = 0; i < 6; ++i) ASSERT_EQ(alice.run(3, {}, as("alice") + std::vector<std::string>{"--level", "1-1"}), 0);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(alice.run(3, {}, as("alice") + std::vector<std::string>{"--level", "1-1"}), 0);
     uint32_t before = livesIn(alice.path("data"));
     ASSERT_LT(before, 10u);
     ASSERT_EQ(alice.run(200, tap(30, 75, 290) + tap(80, 175, 95), as("alice")), 0);

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -50,6 +51,17 @@ public:
                                          if (offset > 0) return false;
                                          std::string part(1000, 'p');
                                          return sink.write(part.data(), part.size());
+                                     });
+        });
+        // A body of as many bytes as the path says ("/sized/1048576"), in pieces.
+        server_.Get(R"(/sized/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req);
+            std::size_t size = std::stoul(req.matches[1]);
+            res.set_content_provider(size, "application/octet-stream",
+                                     [size](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         std::string piece(std::min<std::size_t>(64 * 1024, size - offset),
+                                                           'x');
+                                         return sink.write(piece.data(), piece.size());
                                      });
         });
         // Says nothing until the gate opens.

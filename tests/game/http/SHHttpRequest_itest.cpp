@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "game/http/LoopbackServer.h"
@@ -108,6 +110,36 @@ TEST_F(SHHttpRequestTest, DownloadGoesToTheFileAndAFailedOneLeavesNoFile) {
     sendAndWait(unwritable.get());
     EXPECT_EQ(recorder.outcomes, std::vector<std::string>{"failed"});
     EXPECT_EQ(recorder.resultCode, SHHttpRequest::RESULT_CANNOT_WRITE_FILE);
+}
+
+TEST_F(SHHttpRequestTest, BodiesLongerThanTheirLimitFail) {
+    struct Case {
+        std::size_t size;
+        bool toFile;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {SHHttpRequest::MAX_MEMORY_BODY, false, "finished"},
+        {SHHttpRequest::MAX_MEMORY_BODY + 1, false, "failed"},
+        {SHHttpRequest::MAX_FILE_BODY, true, "finished"},
+        {SHHttpRequest::MAX_FILE_BODY + 1, true, "failed"},
+    };
+    for (const Case& c : cases) {
+        recorder = RequestRecorder();
+        auto r = request(server->url("/sized/" + std::to_string(c.size)));
+        std::string path = dir_ + "download.bin";
+        if (c.toFile) r->setFileSavePath(path);
+        sendAndWait(r.get());
+        EXPECT_EQ(recorder.outcomes, std::vector<std::string>{c.outcome}) << c.size;
+        if (std::string(c.outcome) == "failed") {
+            EXPECT_EQ(recorder.resultCode, CURLE_WRITE_ERROR) << c.size;
+            EXPECT_TRUE(filesInDir().empty()) << "no partial download is left";
+        }
+        if (!c.toFile && std::string(c.outcome) == "finished") {
+            EXPECT_EQ(recorder.body.size(), c.size);
+        }
+        ::unlink(path.c_str());
+    }
 }
 
 TEST_F(SHHttpRequestTest, ProgressIsReportedOnlyWhenItChanges) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ extern char** environ;
 
 class ReferenceServer {
 public:
-    ReferenceServer(const std::string& binary, const std::string& database) {
+    ReferenceServer(const std::string& binary, const std::string& database,
+                    const std::vector<std::string>& moreArguments = {}) {
         std::vector<std::string> arguments = {binary, "--db", database, "--port", "0", "--host", "127.0.0.1"};
+        arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -40,6 +43,7 @@ public:
                 text = text.substr(prefix.size());
                 while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
                 url_ = "http://" + text;
+                port_ = std::atoi(text.substr(text.rfind(':') + 1).c_str());
             }
         }
     }
@@ -55,9 +59,12 @@ public:
 
     // "http://HOST:PORT", or empty when the server did not come up.
     const std::string& url() const { return url_; }
+    // The port, or -1.
+    int port() const { return port_; }
 
 private:
     pid_t pid_ = -1;
     std::FILE* out_ = nullptr;
     std::string url_;
+    int port_ = -1;
 };

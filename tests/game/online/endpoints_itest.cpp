@@ -212,14 +212,15 @@ TEST_F(EndpointsTest, BadAnswersAreStatusZeroRecordsAndAServerRefusalKeepsItsSta
         int http;
         unsigned status;
     };
-    for (const Case& c : {Case{"<html>busy</html>", 200, 0}, Case{"", 200, 0}, Case{R"({"RESULT":"yes"})", 200, 0},
-                          Case{R"({"RESULT":{"STATUS":4,"MSG":"no"}})", 200, 4},
-                          Case{"<html>Internal Server Error</html>", 500, 0}, Case{"", 503, 0},
-                          Case{R"({"RESULT":{"STATUS":1},"RANK100":[{"FBUID":"1","SC)", 200, 0},
-                          Case{huge, 200, 0},
-                          Case{R"({"RESULT":{"STATUS":4,"MSG":")" + huge + R"("}})", 200, 4},
-                          // Last: a good answer is kept and would serve the repeats that follow.
-                          Case{R"({"RESULT":{"STATUS":1},"RANK100":"none","ME":[1]})", 200, 1}}) {
+    for (const Case& c :
+         {Case{"<html>busy</html>", 200, 0}, Case{"", 200, 0}, Case{R"({"RESULT":"yes"})", 200, 0},
+          Case{R"({"RESULT":{"STATUS":4,"MSG":"no"}})", 200, 4},
+          Case{"<html>Internal Server Error</html>", 500, 0}, Case{"", 503, 0},
+          Case{R"({"RESULT":{"STATUS":1},"RANK100":[{"FBUID":"1","SC)", 200, 0}, Case{huge, 200, 0},
+          // Above 1 MiB an answer is not read, whatever it says.
+          Case{R"({"RESULT":{"STATUS":4,"MSG":")" + huge + R"("}})", 200, 0},
+          // Last: a good answer is kept and would serve the repeats that follow.
+          Case{R"({"RESULT":{"STATUS":1},"RANK100":"none","ME":[1]})", 200, 1}}) {
         SCOPED_TRACE(c.answer.substr(0, 60) + " (HTTP " + std::to_string(c.http) + ")");
         server->answer("/ranking/level/friend/v1.0", c.answer);
         server->answerStatus("/ranking/level/friend/v1.0", c.http);
