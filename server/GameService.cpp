@@ -91,12 +91,14 @@ std::optional<Reply> GameService::verifyFacebook(const FormBody& form, bool& ver
     RequestFields fields(form);
     uint64_t facebookUid = fields.requiredId("facebookuid");
     std::string token = fields.requiredToken("accesstoken", AccountEndpoints::kMaxAccessTokenBytes);
-    if (!fields.ok()) return std::nullopt;  // the handler names the field
+    if (!fields.ok()) return Reply::failure(ReplyStatus::BadRequest, 400, fields.error());
     {
         // Only a player with a session may make the server call the provider.
         std::unique_ptr<StorageTransaction> store = storage_.beginRead();
         RequestFields sessionFields(form);
-        if (sessionPlayer(sessionFields, *store, clock_()) == 0) return std::nullopt;
+        if (sessionPlayer(sessionFields, *store, clock_()) == 0) {
+            return Reply::failure(ReplyStatus::SessionRefused, 401, "session invalid");
+        }
     }
     if (verifying_.fetch_add(1) >= kMaxVerifications) {
         verifying_.fetch_sub(1);

@@ -2,7 +2,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,6 +31,14 @@ public:
                 return;
             }
             std::string input = request.get_param_value("input_token");
+            if (input == "slow-token") {
+                // Holds the answer until the test lets it go.
+                std::unique_lock<std::mutex> lock(gateMutex_);
+                ++waiting_;
+                gateChanged_.notify_all();
+                gateChanged_.wait(lock, [this] { return gateOpen_; });
+                input = "alice-token";
+            }
             if (input == "provider-trouble") {
                 response.status = 500;
                 response.set_content(R"({"error":{"message":"unavailable"}})", "application/json");
@@ -50,8 +61,21 @@ public:
         while (!server_.is_running()) std::this_thread::yield();
     }
     ~FakeFacebook() {
+        openGate();
         server_.stop();
         thread_.join();
+    }
+
+    // Waits until `count` "slow-token" checks are held; false after `seconds`.
+    bool waitForHeld(int count, double seconds) {
+        std::unique_lock<std::mutex> lock(gateMutex_);
+        return gateChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                     [this, count] { return waiting_ >= count; });
+    }
+    void openGate() {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        gateOpen_ = true;
+        gateChanged_.notify_all();
     }
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/debug_token"; }
@@ -60,6 +84,10 @@ public:
     std::map<std::string, Token> tokens;
 
 private:
+    std::mutex gateMutex_;
+    std::condition_variable gateChanged_;
+    int waiting_ = 0;
+    bool gateOpen_ = false;
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;

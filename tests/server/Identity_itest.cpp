@@ -1,5 +1,9 @@
 // Nobody takes another player's name: Facebook bindings are checked with the provider, and scores
 // no level can give are refused.
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "FakeFacebook.h"
 #include "GraphFacebookVerifier.h"
 #include "ServerFixture.h"
@@ -80,6 +84,35 @@ TEST_F(IdentityTest, ASecondDeviceCannotTakeAVerifiedPlayersFacebookId) {
     for (const char* secret : {"alice-token", "made-up", FakeFacebook::kAppSecret}) {
         EXPECT_EQ(log_.str().find(secret), std::string::npos) << secret;
     }
+}
+
+TEST_F(IdentityTest, ASlowProviderHoldsOnlyAFewRequestThreads) {
+    const int kHeld = gameserver::GameService::kMaxVerifications;
+    std::vector<Player> players;
+    for (int i = 0; i <= kHeld; ++i) players.push_back(login("phone-" + std::to_string(i)));
+    std::vector<std::thread> binds;
+    std::vector<unsigned> statuses(kHeld, 99);
+    for (int i = 0; i < kHeld; ++i) {
+        binds.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", port_);
+            httplib::Result result = client.Post(
+                "/friend/bind/facebook/v1.0",
+                "facebookuid=100&accesstoken=slow-token&fbuids=[]&" + common(players[static_cast<size_t>(i)]),
+                "application/x-www-form-urlencoded");
+            statuses[static_cast<size_t>(i)] = result ? parse(result).status() : 98;
+        });
+    }
+    ASSERT_TRUE(facebook_.waitForHeld(kHeld, 10));
+    // One more binding is answered at once instead of waiting for a thread; other requests go on.
+    Answer refused = bindWithToken(players.back(), 100, "alice-token", "[]", "Alice");
+    EXPECT_EQ(refused.status(), 4u) << refused.json.toStyledString() << log_.str();
+    EXPECT_EQ(refused.http, 503);
+    EXPECT_EQ(ranking(players.back(), 1001, 0).status(), 1u);
+    facebook_.openGate();
+    for (std::thread& bind : binds) bind.join();
+    // The first proof wins; the others find the id bound to somebody else.
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1u), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 3u), kHeld - 1);
 }
 
 TEST_F(IdentityTest, WithoutAVerifierAClaimMovesAnUnverifiedIdButNeverAVerifiedOne) {
