@@ -2,10 +2,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "BuildSettings.h"
+#include "Editor/CNEditorLevel.h"
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
@@ -19,10 +21,17 @@ int main(int argc, char** argv) {
     engine::LaunchOptions parsed;
     int exitCode = 0;
     if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL,
-                                         desktop::InstallLayout::resourcesDir(VEXMOOR_DEFAULT_RESOURCES), parsed,
-                                         exitCode))
+                                         desktop::InstallLayout::resourcesDir(VEXMOOR_DEFAULT_RESOURCES),
+                                         parsed, exitCode))
         return exitCode;
 
+    // The game looks relative names up among its resources; a level file named on the command
+    // line is the player's own, from where they stand.
+    std::error_code ignored;
+    if (!parsed.playFile.empty())
+        parsed.playFile = std::filesystem::absolute(parsed.playFile, ignored).string();
+    if (!parsed.editorFile.empty())
+        parsed.editorFile = std::filesystem::absolute(parsed.editorFile, ignored).string();
     desktop::DesktopShell shell(parsed);
     shell.setHeadlessFrameGate([] {
         // The simulated platform answers and the network transfers finish before the next
@@ -60,6 +69,20 @@ int main(int argc, char** argv) {
             return false;
         }
         if (!MXDesktopPlatform::install(options, badInput)) return false;
+        // A level file from the command line is read with the editor's checks first, so a bad
+        // one is one clear line rather than a level that cannot be played.
+        if (!options.playFile.empty()) {
+            CNEditorLevel level;
+            std::string why;
+            if (!level.load(options.playFile, &why)) {
+                *badInput = "--play: " + why;
+                return false;
+            }
+            if (!level.hasCharacter()) {
+                *badInput = "--play: " + options.playFile + ": the level has no character";
+                return false;
+            }
+        }
         return GameApp::launchOnDesktop();
     });
     MXDesktopPlatform::uninstall();

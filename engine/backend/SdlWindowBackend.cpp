@@ -3,6 +3,7 @@
 #include "engine/backend/Screenshot.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/KeyInput.h"
 #include "engine/runtime/TouchDispatcher.h"
 
 namespace engine {
@@ -112,11 +113,37 @@ bool SdlWindowBackend::handleEvent(const SDL_Event& event) {
                 Director::getInstance()->queueBackKey();
             else if (event.key.keysym.sym == SDLK_MENU)
                 Director::getInstance()->queueMenuKey();
+            else
+                queueKey(event.key.keysym.sym, event.key.keysym.mod);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.y != 0) {
+                KeyInput::Press press;
+                press.key = event.wheel.y > 0 ? "wheelup" : "wheeldown";
+                press.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+                KeyInput::queue(press);
+            }
             break;
         default:
             break;
     }
     return true;
+}
+
+void SdlWindowBackend::queueKey(int sym, int mod) {
+    KeyInput::Press press;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        press.key = std::string(1, static_cast<char>(sym));
+    } else if (sym == SDLK_DELETE) {
+        press.key = "delete";
+    } else if (sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN) {
+        press.key = sym == SDLK_LEFT ? "left" : sym == SDLK_RIGHT ? "right" : sym == SDLK_UP ? "up" : "down";
+    } else {
+        return;
+    }
+    press.ctrl = (mod & KMOD_CTRL) != 0;
+    press.shift = (mod & KMOD_SHIFT) != 0;
+    KeyInput::queue(press);
 }
 
 bool SdlWindowBackend::pollEvents() {

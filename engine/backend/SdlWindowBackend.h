@@ -45,6 +45,8 @@ public:
     SDL_Window* window() const { return window_; }
 
 private:
+    // Editing keys (letters, Delete, arrows) with their modifiers, for the screen that takes them.
+    void queueKey(int sym, int mod);
     SdlWindowBackend() = default;
     void windowResized();
     void queueMouse(int phase, int x, int y);

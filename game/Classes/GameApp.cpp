@@ -5,6 +5,7 @@
 #include "CNInfo.h"
 #include "CNLevelServices.h"
 #include "CNLoadingScene.h"
+#include "Editor/CNPracticeRun.h"
 #include "CNLobbyScene.h"
 #include "CNSelectStageLayer.h"
 #include "DataObjects/BKDataShare.h"
@@ -155,6 +156,7 @@ bool GameApp::applicationDidFinishLaunching() {
 
 engine::Scene* GameApp::createFirstScene() {
     const engine::LaunchOptions& options = engine::LaunchOptions::shared();
+    if (!options.playFile.empty()) return CNPracticeRun::standalone(options.playFile);
     if (!options.hasLevel() || options.levelStage > 4 || options.levelIndex > 60)
         return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.
