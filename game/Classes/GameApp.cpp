@@ -5,6 +5,7 @@
 #include "CNInfo.h"
 #include "CNLevelServices.h"
 #include "CNLoadingScene.h"
+#include "Editor/CNEditorLayer.h"
 #include "Editor/CNPracticeRun.h"
 #include "CNLobbyScene.h"
 #include "CNSelectStageLayer.h"
@@ -157,6 +158,7 @@ bool GameApp::applicationDidFinishLaunching() {
 engine::Scene* GameApp::createFirstScene() {
     const engine::LaunchOptions& options = engine::LaunchOptions::shared();
     if (!options.playFile.empty()) return CNPracticeRun::standalone(options.playFile);
+    if (options.editor) return CNEditorLayer::scene(options.editorFile);
     if (!options.hasLevel() || options.levelStage > 4 || options.levelIndex > 60)
         return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.

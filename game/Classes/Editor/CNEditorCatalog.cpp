@@ -87,9 +87,8 @@ const CNEditorCatalog::Item* CNEditorCatalog::find(const std::string& id) {
 }
 
 const char* CNEditorCatalog::groupKey(Group group) {
-    static const char* const keys[GROUP_COUNT] = {"Character", "Terrain", "Glass",  "Wood",
-                                                  "Stone",     "Iron",    "Boards", "Cages",
-                                                  "Enemies",   "Things",  "Weapons"};
+    static const char* const keys[GROUP_COUNT] = {"Hero",   "Terrain", "Glass",   "Wood",   "Stone",  "Iron",
+                                                  "Boards", "Cages",   "Enemies", "Things", "Weapons"};
     return group >= 0 && group < GROUP_COUNT ? keys[group] : "";
 }
 
