@@ -133,6 +133,17 @@ TEST(EditorE2E, AFileThatIsNoLevelIsLeftAsItWas) {
     EXPECT_TRUE(std::filesystem::exists(run.path("data/levels/mylevel01.plist")));
 }
 
+TEST(EditorE2E, TheLobbysSecondPageOpensTheEditorAndBackReturns) {
+    GameRun run;
+    // The right arrow, then the editor button beside the locked slots; back leaves the editor.
+    ASSERT_EQ(
+        run.run(382, {"250 down 394 63", "250 up 394 63", "330 down 305 70", "330 up 305 70", "370 back"}),
+        0);
+    const int editor = run.find({"\"scene\"", "EditorScene"});
+    ASSERT_GE(editor, 0);
+    EXPECT_GE(run.find({"\"scene\"", "CNLobbyScene"}, editor), 0);
+}
+
 TEST(EditorE2E, PlayFileRunsAndTellsTheEnd) {
     GameRun run;
     const std::string copy = copyOfLevel000(run);
