@@ -8,6 +8,7 @@
 
 #include "BuildSettings.h"
 #include "Editor/CNEditorLevel.h"
+#include "Editor/CNEditorProver.h"
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         static std::chrono::steady_clock::time_point deadline;
         static bool busy = false;
         if (MXDesktopBridge* bridge = MXDesktopPlatform::installed()) bridge->waitUntilIdle();
+        CNEditorProver::finishAll(120);
         if (SHSupports::SHHttpRequest::activeWorkerCount() == 0) {
             busy = false;
             return;

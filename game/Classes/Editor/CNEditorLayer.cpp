@@ -12,6 +12,7 @@
 #include "CNLoadingScene.h"
 #include "CNPlaceholder.h"
 #include "CNPracticeRun.h"
+#include "engine/backend/LaunchOptions.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
@@ -32,8 +33,8 @@ constexpr float kTop = 320;
 constexpr float kSlot = 28;
 constexpr float kHandleReach = 16;
 const char* const kFont = "Helvetica-Bold";
-const char* const kButtonKeys[CNEditorLayer::BUTTON_COUNT] = {"Elements", "Undo", "Redo", "Delete", "Grid",
-                                                              "Stage",    "Play", "Save", "Exit"};
+const char* const kButtonKeys[CNEditorLayer::BUTTON_COUNT] = {"Elements", "Undo", "Redo",  "Delete", "Grid",
+                                                              "Stage",    "Play", "Prove", "Save",   "Exit"};
 const char* const kWeaponIcons[] = {"game/game_weapon_one.png", "game/game_weapon_tri.png",
                                     "game/game_weapon_bomb.png", "game/game_weapon_stab.png"};
 
@@ -145,7 +146,7 @@ void CNEditorLayer::buildBar() {
     }
     const float w = width / BUTTON_COUNT;
     for (int b = 0; b < BUTTON_COUNT; ++b) {
-        const bool accent = b == PLAY || b == SAVE;
+        const bool accent = b == PLAY || b == PROVE || b == SAVE;
         engine::LayerColor* back = engine::LayerColor::create(
             accent ? engine::Color4B(206, 120, 40, 255) : engine::Color4B(58, 68, 110, 255), w - 4,
             kBarHeight - 5);
@@ -252,6 +253,7 @@ void CNEditorLayer::refresh() {
 }
 
 void CNEditorLayer::change(const std::function<void(CNEditorLevel&)>& edit) {
+    clearVerdict();
     history.record(level);
     edit(level);
     dirty = true;
@@ -575,6 +577,9 @@ bool CNEditorLayer::pressButton(const engine::Vec2& at) {
         case PLAY:
             play();
             break;
+        case PROVE:
+            prove();
+            break;
         case SAVE:
             save();
             break;
@@ -710,4 +715,182 @@ void CNEditorLayer::ccTouchesEnded(const std::vector<engine::Touch*>& touches, e
 
 void CNEditorLayer::ccTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     ccTouchesEnded(touches, event);
+}
+
+// --- Prove ---
+
+void CNEditorLayer::prove() {
+    if (!level.hasCharacter()) {
+        setStatus(tr("The level needs a character"));
+        return;
+    }
+    if (level.weaponCount() == 0) {
+        setStatus(tr("The level needs a weapon"));
+        return;
+    }
+    clearVerdict();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + "prove";
+    files->createDirectory(folder);
+    const int levelSlot = slotStage == stage ? slotLevel : 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "/level%d%02d.plist", stage, levelSlot);
+    std::string why;
+    if (!level.save(folder + name, &why)) {
+        setStatus(tr("Could not save") + ": " + why);
+        return;
+    }
+    if (!prover.start(folder + name, stage, levelSlot, folder, engine::LaunchOptions::shared().resourcesDir,
+                      &why)) {
+        setStatus(tr("Prove needs vexmoor-sim") + " (" + why + ")");
+        return;
+    }
+    setStatus(tr("Proving"));
+    progressBar = engine::Node::create();
+    addChild(progressBar.get(), 7);
+    if (engine::LayerColor* track = engine::LayerColor::create(engine::Color4B(0, 0, 0, 160), 160, 6)) {
+        track->setPosition(engine::Vec2(designSize().width - 170, 4));
+        progressBar->addChild(track);
+    }
+    if (engine::LayerColor* fill = engine::LayerColor::create(engine::Color4B(240, 180, 60, 255), 160, 6)) {
+        fill->setPosition(engine::Vec2(designSize().width - 170, 4));
+        fill->setScaleX(0);
+        fill->setAnchorPoint(engine::Vec2(0, 0));
+        fill->setTag(1);
+        progressBar->addChild(fill);
+    }
+    scheduleUpdate();
+}
+
+void CNEditorLayer::update(float dt) {
+    (void)dt;
+    prover.poll();
+    if (progressBar) {
+        if (engine::Node* fill = progressBar->getChildByTag(1)) fill->setScaleX(prover.getProgress());
+    }
+    if (prover.getState() != CNEditorProver::State::DONE) return;
+    unscheduleUpdate();
+    if (progressBar) progressBar->removeFromParent();
+    progressBar = nullptr;
+    showVerdict();
+    drawThrows();
+    // The found play goes beside the level file, for the tools that check levels.
+    if (!file.empty() && slotStage < 0 && prover.getVerdict().solved) {
+        Json::Value root;
+        std::ifstream in(sidecarOf(file), std::ios::binary);
+        Json::CharReaderBuilder reader;
+        std::string errors;
+        if (!in || !Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
+            root = Json::Value(Json::objectValue);
+        Json::Value solution;
+        std::istringstream text(prover.getVerdict().solutionJson);
+        Json::parseFromStream(reader, text, &solution, &errors);
+        root["stage"] = stage + 1;
+        root["solution"] = solution;
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "  ";
+        const std::string out = Json::writeString(writer, root) + "\n";
+        engine::AtomicFile::writeFile(sidecarOf(file), out.data(), out.size());
+    }
+    engine::NotificationCenter::getInstance()->postNotification(
+        prover.getVerdict().solved ? "prove.solvable" : "prove.unsolved");
+}
+
+void CNEditorLayer::clearVerdict() {
+    if (verdictPanel) verdictPanel->removeFromParent();
+    verdictPanel = nullptr;
+    if (throwsNode) throwsNode->removeFromParent();
+    throwsNode = nullptr;
+}
+
+void CNEditorLayer::showVerdict() {
+    const CNEditorProver::Verdict& v = prover.getVerdict();
+    verdictPanel = engine::Node::create();
+    addChild(verdictPanel.get(), 7);
+    const float w = 176, h = 132;
+    const float x = designSize().width - w - 6, y = kTop - kBarHeight - h - 6;
+    if (engine::LayerColor* panel = engine::LayerColor::create(engine::Color4B(18, 22, 40, 215), w, h)) {
+        panel->setPosition(engine::Vec2(x, y));
+        verdictPanel->addChild(panel);
+    }
+    if (engine::LayerColor* rim = engine::LayerColor::create(engine::Color4B(214, 170, 90, 255), w, 1.5f)) {
+        rim->setPosition(engine::Vec2(x, y + h - 1.5f));
+        verdictPanel->addChild(rim);
+    }
+    std::vector<std::pair<std::string, engine::Color3B>> lines;
+    const engine::Color3B good(120, 230, 120), bad(250, 110, 90), plain(235, 235, 235);
+    if (!v.error.empty()) {
+        lines.emplace_back(v.error, bad);
+    } else if (!v.solved) {
+        lines.emplace_back(tr("Not solved"), bad);
+    } else {
+        lines.emplace_back(tr("Solvable") + " · " + std::to_string(v.score), good);
+        lines.emplace_back(v.stars >= 3 ? tr("Three stars reachable") : tr("Three stars not reached"),
+                           v.stars >= 3 ? good : bad);
+        std::string windows;
+        for (float a : v.windows) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%s%.1f°", windows.empty() ? "" : ", ", a);
+            windows += text;
+        }
+        lines.emplace_back(tr("Aim windows") + ": " + (windows.empty() ? "-" : windows), plain);
+        lines.emplace_back(tr("Random play wins") + ": " + std::to_string(v.randomWins) + "/" +
+                               std::to_string(v.randomPlays),
+                           plain);
+        std::string uses;
+        for (const std::string& u : v.uses) uses += (uses.empty() ? "" : ", ") + u;
+        lines.emplace_back(tr("Winning play uses") + ": " + uses, plain);
+    }
+    float at = y + h - 8;
+    for (const auto& line : lines) {
+        const float lineHeight = line.first.size() > 34 ? 34 : 16;
+        engine::Label* label =
+            engine::Label::create(line.first, kFont, 9, engine::Size(w - 12, lineHeight),
+                                  engine::Label::HAlignment::LEFT, engine::Label::VAlignment::TOP);
+        label->setColor(line.second);
+        label->setPosition(engine::Vec2(x + w / 2, at - lineHeight / 2));
+        verdictPanel->addChild(label, 1);
+        at -= lineHeight + 2;
+    }
+    setStatus(v.solved ? tr("Solvable") : tr("Not solved"));
+}
+
+void CNEditorLayer::drawThrows() {
+    const CNEditorProver::Verdict& v = prover.getVerdict();
+    if (!v.solved) return;
+    engine::Vec2 from;
+    bool found = false;
+    for (const CNEditorLevel::Element& e : level.elements()) {
+        if (e.type() != 1) continue;
+        from = CNEditorField::toField(e.px, e.py);
+        found = true;
+    }
+    if (!found) return;
+    throwsNode = engine::Node::create();
+    addChild(throwsNode.get(), 3);
+    // A finger aims a little up and left of where it touches.
+    const float offset = LevelLayer::targetOffset();
+    for (std::size_t i = 0; i < v.throws.size(); ++i) {
+        const engine::Vec2 aim(v.throws[i].first - offset, v.throws[i].second + offset);
+        engine::Vec2 direction = aim - from;
+        if (direction.length() < 1) continue;
+        direction = direction * (1 / direction.length());
+        const engine::Color4B color =
+            i % 2 ? engine::Color4B(120, 220, 255, 230) : engine::Color4B(255, 210, 80, 230);
+        // The first stretch of the throw, turned back by the playfield's walls as a dart is.
+        engine::Vec2 p = from + direction * 14;
+        for (int step = 0; step < 110; ++step) {
+            p = p + direction * 7;
+            if (p.x < CNEditorField::kLeft || p.x > CNEditorField::kRight) direction.x = -direction.x;
+            if (p.y < CNEditorField::kBottom || p.y > CNEditorField::kTop) direction.y = -direction.y;
+            if (engine::LayerColor* dot = engine::LayerColor::create(color, 3, 3)) {
+                dot->setPosition(p - engine::Vec2(1.5f, 1.5f));
+                throwsNode->addChild(dot);
+            }
+        }
+        engine::Label* number = engine::Label::create(std::to_string(i + 1), kFont, 10);
+        number->setColor(engine::Color3B(color.r, color.g, color.b));
+        number->setPosition(from + direction * 10 + engine::Vec2(0, 8));
+        throwsNode->addChild(number, 1);
+    }
 }

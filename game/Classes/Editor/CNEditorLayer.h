@@ -11,6 +11,7 @@
 #include "CNEditorHistory.h"
 #include "CNEditorLevel.h"
 #include "CNEditorPalette.h"
+#include "CNEditorProver.h"
 #include "LevelLayer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/KeyInput.h"
@@ -25,7 +26,7 @@ class CNEditorLayer : public engine::Layer {
 public:
     static constexpr int kGrid = 4;
     static constexpr int kRotateStep = 15;
-    enum Button { PALETTE, UNDO, REDO, DELETE, GRID, STAGE, PLAY, SAVE, EXIT, BUTTON_COUNT };
+    enum Button { PALETTE, UNDO, REDO, DELETE, GRID, STAGE, PLAY, PROVE, SAVE, EXIT, BUTTON_COUNT };
 
     // The editor with `file` open (a new level saved there when it does not exist yet); an empty
     // name starts a new level that is saved in the data folder's "levels/".
@@ -52,6 +53,11 @@ public:
     void nextStage();
     bool save();
     void play();
+    // Runs the solver and the judge on the level in worker processes; the verdict and the found
+    // throws show over the field when they are done.
+    void prove();
+    void update(float dt) override;
+    const CNEditorProver& getProver() const { return prover; }
     void togglePalette();
     // Back to the lobby that opened the editor (or the game's start).
     void leave();
@@ -90,6 +96,9 @@ private:
     engine::Vec2 toLayer(const engine::Touch* touch) const;
     void practiceEnded(const LevelLayer::PracticeOutcome& outcome);
     std::string newFileName() const;
+    void showVerdict();
+    void drawThrows();
+    void clearVerdict();
     void readSidecar();
     void writeSidecar() const;
 
@@ -110,6 +119,10 @@ private:
     engine::RefPtr<engine::Node> gridNode;
     engine::RefPtr<engine::Node> handle;
     engine::RefPtr<engine::Label> status;
+    engine::RefPtr<engine::Node> progressBar;
+    engine::RefPtr<engine::Node> verdictPanel;
+    engine::RefPtr<engine::Node> throwsNode;
+    CNEditorProver prover;
     std::string statusText;
 
     // The press being dragged.

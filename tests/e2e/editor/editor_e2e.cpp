@@ -21,7 +21,8 @@ std::string readFile(const std::string& path) {
 
 // Window points of the editor at 480x320: the tool bar, the palette's tabs and first cell.
 const char* const kElements = "26 309";
-const char* const kPlay = "345 309";
+const char* const kPlay = "312 309";
+const char* const kProve = "360 309";
 
 std::vector<std::string> tap(int frame, const std::string& at) {
     return {std::to_string(frame) + " down " + at + " mouse", std::to_string(frame) + " up " + at + " mouse"};
@@ -61,6 +62,7 @@ TEST(EditorE2E, ALevelBuiltFromNothingIsPlayedWonSavedAndOpenedAgain) {
     append(script, tap(45, kPlay));
     append(script, {"80 down 400 100 mouse", "82 up 400 100 mouse"});
     script.push_back("400 key ctrl+s");
+    append(script, tap(402, kProve));
     ASSERT_EQ(run.run(410, script, {"--editor"}), 0);
     const int won = run.find({"\"notification\"", "practice.won"});
     EXPECT_GE(won, 0);
@@ -75,7 +77,11 @@ TEST(EditorE2E, ALevelBuiltFromNothingIsPlayedWonSavedAndOpenedAgain) {
     const std::vector<CNEditorLevel::Element> expected = {
         {"0300", 300, 100, 0}, {"050", 400, 100, 0}, {"01", 60, 100, 0}, {"020", 0, 0, 0}, {"020", 0, 0, 0}};
     EXPECT_EQ(level.elements(), expected);
-    EXPECT_NE(readFile(run.path("data/levels/mylevel01.json")).find("\"stage\" : 1"), std::string::npos);
+    // Proven: the solver's play is stored beside the level with its stage.
+    EXPECT_GE(run.find({"prove.solvable"}), 0);
+    const std::string sidecar = readFile(run.path("data/levels/mylevel01.json"));
+    EXPECT_NE(sidecar.find("\"stage\" : 1"), std::string::npos) << sidecar;
+    EXPECT_NE(sidecar.find("\"throws\""), std::string::npos) << sidecar;
 
     // Opened again and saved, it finds the same elements and keeps every byte.
     const std::string bytes = readFile(saved);
