@@ -153,9 +153,8 @@ void CNEditorLayer::buildBar() {
         back->setPosition(engine::Vec2(b * w + 2, kTop - kBarHeight + 2.5f));
         back->setTag(200 + b);
         bar->addChild(back);
-        engine::Label* label =
-            engine::Label::create(tr(kButtonKeys[b]), kFont, 9, engine::Size(w - 4, kBarHeight - 5),
-                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+        // One line, as wide as the words need: a box would break a long word.
+        engine::Label* label = engine::Label::create(tr(kButtonKeys[b]), kFont, 8);
         label->setPosition(buttonCenter(static_cast<Button>(b)));
         label->setTag(300 + b);
         bar->addChild(label, 1);

@@ -38,7 +38,7 @@ bool CNEditorPalette::init(int stageIndex) {
     world = std::make_unique<b2World>(b2Vec2(0, 0));
     setContentSize(engine::Size(kWidth, kHeight));
     if (engine::LayerColor* panel =
-            engine::LayerColor::create(engine::Color4B(24, 30, 52, 225), kWidth, kHeight))
+            engine::LayerColor::create(engine::Color4B(24, 30, 52, 245), kWidth, kHeight))
         addChild(panel, 0);
     if (engine::LayerColor* rim =
             engine::LayerColor::create(engine::Color4B(214, 170, 90, 255), 2, kHeight)) {
