@@ -303,6 +303,7 @@ void CNEditorLayer::snap(int* px, int* py) const {
 
 void CNEditorLayer::undo() {
     if (history.undo(level)) {
+        clearVerdict();
         dirty = true;
         refresh();
     }
@@ -310,6 +311,7 @@ void CNEditorLayer::undo() {
 
 void CNEditorLayer::redo() {
     if (history.redo(level)) {
+        clearVerdict();
         dirty = true;
         refresh();
     }
@@ -354,6 +356,7 @@ void CNEditorLayer::toggleGrid() {
 void CNEditorLayer::nextStage() {
     stage = (stage + 1) % 4;
     dirty = true;
+    clearVerdict();
     if (palette) {
         const CNEditorCatalog::Group group = palette->getGroup();
         const int page = palette->getPage();
@@ -424,36 +427,27 @@ bool CNEditorLayer::save() {
         setStatus(tr("Could not save") + ": " + why);
         return false;
     }
-    writeSidecar();
+    storeSidecar(loadSidecar());
     dirty = false;
     setStatus(tr("Saved") + " " + baseName(file));
     engine::NotificationCenter::getInstance()->postNotification("editor.saved");
     return true;
 }
 
-void CNEditorLayer::readSidecar() {
-    if (file.empty()) return;
+Json::Value CNEditorLayer::loadSidecar() const {
+    Json::Value root(Json::objectValue);
+    if (file.empty()) return root;
     std::ifstream in(sidecarOf(file), std::ios::binary);
-    if (!in) return;
-    Json::Value root;
     Json::CharReaderBuilder reader;
     std::string errors;
-    if (!Json::parseFromStream(reader, in, &root, &errors) || !root.isObject()) return;
-    const Json::Value value = root.get("stage", Json::Value());
-    if (value.isInt() && value.asInt() >= 1 && value.asInt() <= 4) stage = value.asInt() - 1;
+    if (!in || !Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
+        root = Json::Value(Json::objectValue);
+    return root;
 }
 
-void CNEditorLayer::writeSidecar() const {
+void CNEditorLayer::storeSidecar(Json::Value root) const {
     // Shipped level files keep their place in the content folder alone: their stage is their name.
-    if (slotStage >= 0) return;
-    Json::Value root;
-    std::ifstream in(sidecarOf(file), std::ios::binary);
-    if (in) {
-        Json::CharReaderBuilder reader;
-        std::string errors;
-        if (!Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
-            root = Json::Value(Json::objectValue);
-    }
+    if (file.empty() || slotStage >= 0) return;
     root["stage"] = stage + 1;
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
@@ -461,15 +455,25 @@ void CNEditorLayer::writeSidecar() const {
     engine::AtomicFile::writeFile(sidecarOf(file), text.data(), text.size());
 }
 
-void CNEditorLayer::play() {
+void CNEditorLayer::readSidecar() {
+    const Json::Value value = loadSidecar().get("stage", Json::Value());
+    if (value.isInt() && value.asInt() >= 1 && value.asInt() <= 4) stage = value.asInt() - 1;
+}
+
+bool CNEditorLayer::readyToRun() {
     if (!level.hasCharacter()) {
         setStatus(tr("The level needs a character"));
-        return;
+        return false;
     }
     if (level.weaponCount() == 0) {
         setStatus(tr("The level needs a weapon"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void CNEditorLayer::play() {
+    if (!readyToRun()) return;
     const std::string scratch = engine::FileUtils::getInstance()->getWritablePath() + "editor-play.plist";
     std::string why;
     if (!level.save(scratch, &why)) {
@@ -719,14 +723,7 @@ void CNEditorLayer::ccTouchesCancelled(const std::vector<engine::Touch*>& touche
 // --- Prove ---
 
 void CNEditorLayer::prove() {
-    if (!level.hasCharacter()) {
-        setStatus(tr("The level needs a character"));
-        return;
-    }
-    if (level.weaponCount() == 0) {
-        setStatus(tr("The level needs a weapon"));
-        return;
-    }
+    if (!readyToRun()) return;
     clearVerdict();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + "prove";
@@ -774,28 +771,29 @@ void CNEditorLayer::update(float dt) {
     showVerdict();
     drawThrows();
     // The found play goes beside the level file, for the tools that check levels.
-    if (!file.empty() && slotStage < 0 && prover.getVerdict().solved) {
-        Json::Value root;
-        std::ifstream in(sidecarOf(file), std::ios::binary);
+    if (prover.getVerdict().solved) {
+        Json::Value root = loadSidecar();
         Json::CharReaderBuilder reader;
         std::string errors;
-        if (!in || !Json::parseFromStream(reader, in, &root, &errors) || !root.isObject())
-            root = Json::Value(Json::objectValue);
-        Json::Value solution;
         std::istringstream text(prover.getVerdict().solutionJson);
-        Json::parseFromStream(reader, text, &solution, &errors);
-        root["stage"] = stage + 1;
-        root["solution"] = solution;
-        Json::StreamWriterBuilder writer;
-        writer["indentation"] = "  ";
-        const std::string out = Json::writeString(writer, root) + "\n";
-        engine::AtomicFile::writeFile(sidecarOf(file), out.data(), out.size());
+        Json::Value solution;
+        if (Json::parseFromStream(reader, text, &solution, &errors)) root["solution"] = solution;
+        storeSidecar(root);
     }
     engine::NotificationCenter::getInstance()->postNotification(
         prover.getVerdict().solved ? "prove.solvable" : "prove.unsolved");
 }
 
 void CNEditorLayer::clearVerdict() {
+    // A proof of a level that has changed since would tell about another level.
+    if (prover.getState() == CNEditorProver::State::SOLVING ||
+        prover.getState() == CNEditorProver::State::JUDGING) {
+        prover.cancel();
+        unscheduleUpdate();
+        setStatus("");
+    }
+    if (progressBar) progressBar->removeFromParent();
+    progressBar = nullptr;
     if (verdictPanel) verdictPanel->removeFromParent();
     verdictPanel = nullptr;
     if (throwsNode) throwsNode->removeFromParent();

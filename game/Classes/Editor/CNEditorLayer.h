@@ -5,6 +5,8 @@
 // change can be undone. Play runs the level in the real level scene for practice and comes back.
 #pragma once
 
+#include <json/json.h>
+
 #include <string>
 
 #include "CNEditorField.h"
@@ -100,7 +102,11 @@ private:
     void drawThrows();
     void clearVerdict();
     void readSidecar();
-    void writeSidecar() const;
+    Json::Value loadSidecar() const;
+    // Writes `root` with the stage beside the level file (not beside a shipped level).
+    void storeSidecar(Json::Value root) const;
+    // Says on the status line what Play and Prove miss.
+    bool readyToRun();
 
     CNEditorLevel level;
     CNEditorHistory history;
