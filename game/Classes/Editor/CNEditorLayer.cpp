@@ -252,6 +252,7 @@ void CNEditorLayer::refresh() {
 }
 
 void CNEditorLayer::change(const std::function<void(CNEditorLevel&)>& edit) {
+    leaveWarned = false;
     clearVerdict();
     history.record(level);
     edit(level);
@@ -512,6 +513,12 @@ void CNEditorLayer::keyBackClicked() {
 }
 
 void CNEditorLayer::leave() {
+    // Work not saved is not thrown away by one slip of a key.
+    if (dirty && !leaveWarned) {
+        leaveWarned = true;
+        setStatus(tr("Not saved: Exit again leaves"));
+        return;
+    }
     // The lobby opened the editor over itself; from the command line the game starts afresh.
     engine::Director* director = engine::Director::getInstance();
     if (director->getSceneCount() > 1) {

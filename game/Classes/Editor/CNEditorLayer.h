@@ -117,6 +117,7 @@ private:
     int selected = -1;
     bool gridOn = true;
     bool dirty = false;
+    bool leaveWarned = false;  // leaving with unsaved changes was asked once
 
     engine::RefPtr<CNEditorField> field;
     engine::RefPtr<CNEditorPalette> palette;
