@@ -214,13 +214,23 @@ engine::Rect CNEditorField::boundsOf(int index) const {
     return box;
 }
 
+engine::Rect CNEditorField::roomOf(int index) const {
+    const engine::Rect box = boundsOf(index);
+    if (!built[static_cast<std::size_t>(index)].bodies.empty()) return box;
+    // A picture without a body (the character) is wider than the figure in it: its scarf and
+    // blade may reach over a wall or a block.
+    const float dx = box.size.width * 0.25f, dy = box.size.height * 0.15f;
+    return engine::Rect(box.origin.x + dx, box.origin.y + dy, box.size.width - 2 * dx,
+                        box.size.height - 2 * dy);
+}
+
 void CNEditorField::findProblems() {
     const engine::Rect field(kLeft + CN_STD_SCREEN_POSX, kBottom + CN_STD_SCREEN_POSY, kRight - kLeft,
                              kTop - kBottom);
     for (std::size_t i = 0; i < built.size(); ++i) {
         built[i].problem = false;
         if (built[i].nodes.empty()) continue;
-        const engine::Rect box = boundsOf(static_cast<int>(i));
+        const engine::Rect box = roomOf(static_cast<int>(i));
         if (box.getMinX() < field.getMinX() || box.getMaxX() > field.getMaxX() ||
             box.getMinY() < field.getMinY() || box.getMaxY() > field.getMaxY())
             built[i].problem = true;
@@ -247,7 +257,7 @@ void CNEditorField::findProblems() {
             if (!overlap && roleI != roleJ) {
                 const std::size_t role = roleI ? i : j, other = roleI ? j : i;
                 if (dynamic_cast<CNRole*>(built[role].nodes.front().get()) && !built[other].bodies.empty()) {
-                    const engine::Rect a = boundsOf(static_cast<int>(role)), b = bodyBounds(built[other]);
+                    const engine::Rect a = roomOf(static_cast<int>(role)), b = bodyBounds(built[other]);
                     overlap = a.getMaxX() > b.getMinX() && b.getMaxX() > a.getMinX() &&
                               a.getMaxY() > b.getMinY() && b.getMaxY() > a.getMinY();
                 }

@@ -53,6 +53,8 @@ private:
     void findProblems();
     void drawOutlines();
     engine::Rect bodyBounds(const Built& built) const;
+    // The room an element takes for the overlap and playfield checks.
+    engine::Rect roomOf(int index) const;
 
     std::unique_ptr<b2World> world;
     engine::RefPtr<engine::Node> background;
