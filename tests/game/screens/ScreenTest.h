@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BKDataShare.h"
+#include "EngineState.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/scene/Scene.h"
+#include "supports/SHHttpRequest.h"
 #include "ui/SHDialogQueue.h"
 
 class ScreenTest : public ::testing::Test {
@@ -41,11 +43,15 @@ protected:
         driver_->runFrame();
     }
     void TearDown() override {
+        // A transfer still running (a friend's picture) writes its cache file into the data folder
+        // when it ends: let it end before the folder goes.
+        EngineState::waitWithoutFrames([] { return SHSupports::SHHttpRequest::activeWorkerCount() == 0; });
         SHUI::SHDialogQueue::shareQueue()->clearQueue();
         engine::Director::getInstance()->reset();
         engine::UserDefault::getInstance()->resetForTests();
         engine::FileUtils::getInstance()->reset();
-        std::filesystem::remove_all(dir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     static bool haveResources() {
         return std::filesystem::exists(std::string(VEXMOOR_RESOURCES) + "/iphone/gongyong/mban1.png");
