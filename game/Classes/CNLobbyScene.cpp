@@ -281,8 +281,8 @@ void CNLobbyScene::addEditorButton(engine::Node* page) {
     editor->setPosition(270, 12);
     editor->setTag(kEditorButtonTag);
     const engine::Size& s = editor->getContentSize();
-    engine::Label* text =
-        label(SHLanguages::curLanguages()->valueForString("Level editor"), 17, engine::Size(s.width - 10, 25));
+    engine::Label* text = label(SHLanguages::curLanguages()->valueForString("Level editor"), 17,
+                                engine::Size(s.width - 10, 25));
     text->setColor(engine::Color3B(30, 110, 40));
     addCentred(editor, text, s.width / 2, s.height / 2);
     engine::Menu* menu = engine::Menu::create(editor, nullptr);
