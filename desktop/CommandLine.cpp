@@ -58,6 +58,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the game's randomness (default 1)\n"
            "  --social FILE       simulated Facebook/WeChat answers\n"
            "  --script FILE       input script: 'F down X Y', 'F move X Y', 'F up X Y', 'F back',\n"
+           "                      'F key KEY' (ctrl+z, ctrl+shift+z, delete, left, wheelup),\n"
            "                      'F shot FILE' (F frame number, X Y window points from lower left);\n"
            "                      presses are a finger's unless the line ends in 'mouse'\n"
            "                      ('F down X Y mouse'): the aim mark then sits at the pointer\n"
@@ -65,6 +66,8 @@ std::string CommandLine::usage() {
            "  --level S-L         start level L of stage S at once (1-based; spends a life)\n"
            "  --renderer R        gles (OpenGL ES 2) or sdl (SDL's renderer); default: gles in a\n"
            "                      window when a GL context can be had, sdl headless\n"
+           "  --play FILE         play a level file for practice (no life, no score kept)\n"
+           "  --editor [FILE]     open the level editor (with FILE, a level file, open)\n"
            "  --version           print the version and exit\n"
            "  --help              show this help\n";
 }
@@ -162,6 +165,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
         {"--social", text(&o.socialFile)},
         {"--script", text(&o.scriptFile)},
         {"--events", text(&o.eventsFile)},
+        {"--play", text(&o.playFile)},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -192,6 +196,17 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
                 o.render = false;
             continue;
         }
+        if (name == "--editor") {
+            // The file is optional: a following word that is no option is it.
+            o.editor = true;
+            if (inlineValue) {
+                if (value.empty()) return fail("option '--editor' needs a file after '='");
+                o.editorFile = value;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                o.editorFile = args[++i];
+            }
+            continue;
+        }
         auto it = valued.find(name);
         if (it == valued.end()) return fail("unknown option '" + args[i] + "' (see --help)");
         if (!inlineValue) {
@@ -202,6 +217,8 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
         if (!it->second(value, &why)) return fail("option '" + name + "' " + why + " (got '" + value + "')");
     }
 
+    if ((o.editor ? 1 : 0) + (o.playFile.empty() ? 0 : 1) + (o.hasLevel() ? 1 : 0) > 1)
+        return fail("options '--level', '--play' and '--editor' exclude each other");
     if (!o.render && !o.screenshotPath.empty())
         return fail("option '--screenshot' cannot be used with '--no-render'");
     // Frames that are never drawn need no window.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/runtime/KeyInput.h"
+
 namespace desktop {
 
 namespace {
@@ -64,6 +66,12 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         } else if (verb == "back") {
             c.kind = Command::Kind::BACK;
             if (words.size() != 2) return fail("'back' takes nothing more");
+        } else if (verb == "key") {
+            c.kind = Command::Kind::KEY;
+            engine::KeyInput::Press press;
+            if (words.size() != 3 || !engine::KeyInput::parse(words[2], &press))
+                return fail("'key' needs one key, e.g. ctrl+z");
+            c.file = words[2];
         } else if (verb == "shot") {
             c.kind = Command::Kind::SHOT;
             // The file name is the rest of the line, so it may contain blanks.
@@ -74,7 +82,7 @@ bool InputScript::parse(const std::string& text, std::string* error) {
             if (file.empty()) return fail("'shot' needs a file name");
             c.file = file;
         } else {
-            return fail("unknown command '" + verb + "' (down, move, up, back or shot)");
+            return fail("unknown command '" + verb + "' (down, move, up, back, key or shot)");
         }
         commands_.push_back(c);
     }

@@ -1,5 +1,6 @@
 // The input script of --script: one command a line, "F down X Y", "F move X Y", "F up X Y",
-// "F back" or "F shot FILE", F the frame (1 = the first frame) and X, Y window points from the
+// "F back", "F key NAME" (an editing key: "ctrl+z", "ctrl+shift+z", "delete", "left", "wheelup")
+// or "F shot FILE", F the frame (1 = the first frame) and X, Y window points from the
 // lower left. Blank lines and lines starting with '#' are skipped. Commands keep file order within
 // a frame. A down, move or up is a finger unless the word "mouse" ends it ("F down X Y mouse"):
 // the game marks a finger's aim beside the finger, a mouse's at the pointer.
@@ -14,12 +15,12 @@ namespace desktop {
 class InputScript {
 public:
     struct Command {
-        enum class Kind { DOWN, MOVE, UP, BACK, SHOT };
+        enum class Kind { DOWN, MOVE, UP, BACK, SHOT, KEY };
         std::uint64_t frame = 0;
         Kind kind = Kind::DOWN;
         float x = 0, y = 0;
         bool mouse = false;  // for DOWN, MOVE, UP
-        std::string file;    // for SHOT
+        std::string file;    // for SHOT; for KEY the key, "ctrl+shift+z"
         int line = 0;
     };
 

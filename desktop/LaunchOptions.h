@@ -33,6 +33,11 @@ struct LaunchOptions {
     int levelIndex = 0;
 
     bool hasLevel() const { return levelStage > 0 && levelIndex > 0; }
+    // --play FILE: a level file tried out, as the editor's Play does.
+    std::string playFile;
+    // --editor [FILE]: the level editor instead of the lobby, with FILE open when given.
+    bool editor = false;
+    std::string editorFile;
 
     // The options of this run (the shell writes them once at start-up).
     static LaunchOptions& shared();

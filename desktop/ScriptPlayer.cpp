@@ -1,6 +1,7 @@
 #include "desktop/ScriptPlayer.h"
 
 #include "engine/runtime/Director.h"
+#include "engine/runtime/KeyInput.h"
 
 namespace desktop {
 
@@ -28,6 +29,11 @@ void ScriptPlayer::deliverInput(std::uint64_t frame) {
             case Kind::BACK:
                 director->queueBackKey();
                 break;
+            case Kind::KEY: {
+                engine::KeyInput::Press press;
+                if (engine::KeyInput::parse(c.file, &press)) engine::KeyInput::queue(press);
+                break;
+            }
             case Kind::SHOT:
                 break;
         }

@@ -2,10 +2,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "BuildSettings.h"
+#include "Editor/CNEditorLevel.h"
+#include "Editor/CNEditorProver.h"
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
@@ -24,6 +27,13 @@ int main(int argc, char** argv) {
                                          exitCode))
         return exitCode;
 
+    // The game looks relative names up among its resources; a level file named on the command
+    // line is the player's own, from where they stand.
+    std::error_code ignored;
+    if (!parsed.playFile.empty())
+        parsed.playFile = std::filesystem::absolute(parsed.playFile, ignored).string();
+    if (!parsed.editorFile.empty())
+        parsed.editorFile = std::filesystem::absolute(parsed.editorFile, ignored).string();
     desktop::DesktopShell shell(parsed);
     shell.setHeadlessFrameGate([] {
         // The simulated platform answers and the network transfers finish before the next
@@ -33,6 +43,7 @@ int main(int argc, char** argv) {
         static std::chrono::steady_clock::time_point deadline;
         static bool busy = false;
         if (MXDesktopBridge* bridge = MXDesktopPlatform::installed()) bridge->waitUntilIdle();
+        CNEditorProver::finishAll(120);
         if (SHSupports::SHHttpRequest::activeWorkerCount() == 0) {
             busy = false;
             return;
@@ -67,6 +78,22 @@ int main(int argc, char** argv) {
         platform.leave = [] { desktop::ShellControl::requestQuit(); };
         if (!MXDesktopPlatform::install(platform, badInput)) return false;
         GameApp::setFirstLevel(options.levelStage, options.levelIndex);
+        // A level file from the command line is read with the editor's checks first, so a bad
+        // one is one clear line rather than a level that cannot be played.
+        if (!options.playFile.empty()) {
+            CNEditorLevel level;
+            std::string why;
+            if (!level.load(options.playFile, &why)) {
+                *badInput = "--play: " + why;
+                return false;
+            }
+            if (!level.hasCharacter()) {
+                *badInput = "--play: " + options.playFile + ": the level has no character";
+                return false;
+            }
+            GameApp::setPracticeFile(options.playFile);
+        }
+        if (options.editor) GameApp::setEditor(options.editorFile);
         return GameApp::launchOnDesktop();
     });
     MXDesktopPlatform::uninstall();

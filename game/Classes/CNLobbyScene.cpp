@@ -8,6 +8,7 @@
 #include "BKDefaults.h"
 #include "CNInfo.h"
 #include "CNSelectStageLayer.h"
+#include "Editor/CNEditorLayer.h"
 #include "CNSettingDlg.h"
 #include "CNShopScene.h"
 #include "dialogs/CNALivesDlg.h"
@@ -196,6 +197,7 @@ void CNLobbyScene::buildStagePages() {
     for (int page = 0; page < 2; ++page) {
         engine::Layer* layer = engine::Layer::create();
         pageView_->addPage(layer);
+        if (page == 1) addEditorButton(layer);
         for (int column = 0; column < 3; ++column) {
             int stage = page * 3 + column;
             bool playable = stage < kStages;
@@ -283,6 +285,32 @@ void CNLobbyScene::clickStage(engine::Ref* sender) {
     if (!button) return;
     engine::UserDefault::getInstance()->setIntegerForKey("lastScene", button->getTag());
     SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSelectStageLayer::create(button->getTag()), 0);
+}
+
+void CNLobbyScene::addEditorButton(engine::Node* page) {
+    // Below the slots of the stages still to come, which stay locked and silent.
+    if (!page) return;
+    auto* editor = engine::MenuItemImage::create("gongyong/anniu1.png", "gongyong/anniu2.png", this,
+                                                 &CNLobbyScene::clickEditor);
+    if (!editor) return;
+    editor->setScale(0.72f);
+    editor->setPosition(270, 12);
+    editor->setTag(kEditorButtonTag);
+    const engine::Size& s = editor->getContentSize();
+    engine::Label* text = label(SHLanguages::curLanguages()->valueForString("Level editor"), 17,
+                                engine::Size(s.width - 10, 25));
+    text->setColor(engine::Color3B(30, 110, 40));
+    addCentred(editor, text, s.width / 2, s.height / 2);
+    engine::Menu* menu = engine::Menu::create(editor, nullptr);
+    menu->setPosition(0, 0);
+    page->addChild(menu, 2);
+    editorButton_ = editor;
+}
+
+void CNLobbyScene::clickEditor(engine::Ref*) {
+    if (pageView_ && pageView_->getIsMoved()) return;
+    click();
+    engine::Director::getInstance()->pushScene(CNEditorLayer::scene(""));
 }
 
 void CNLobbyScene::clickLife(engine::Ref*) {

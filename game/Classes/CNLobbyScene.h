@@ -44,6 +44,8 @@ public:
     void clickSetting(engine::Ref* sender);
     void clickStage(engine::Ref* sender);
     void clickLeft(engine::Ref* sender);
+    // The level editor, from the second page of stages.
+    void clickEditor(engine::Ref* sender);
     void clickRight(engine::Ref* sender);
     void gotoPage(int page) override;
 
@@ -83,7 +85,11 @@ public:
     engine::MenuItemImage* getStageButton(int stage) const;
     SHBadgeNumber* getBadge() const { return badge_; }
 
+    engine::MenuItemImage* getEditorButton() const { return editorButton_; }
+    static constexpr int kEditorButtonTag = 40;
+
 private:
+    void addEditorButton(engine::Node* page);
     void buildTopBar();
     void buildStagePages();
     void showConnectedForm();
@@ -107,6 +113,7 @@ private:
     SHBadgeNumber* badge_ = nullptr;
     engine::Sprite* light_ = nullptr;
     engine::MenuItemImage* stageButtons_[kStages] = {};
+    engine::MenuItemImage* editorButton_ = nullptr;
     engine::RefPtr<CNFacebookConnect> connect_;
     engine::RefPtr<CNUpdateOffer> lateUpdateOffer_;
 };

@@ -5,6 +5,8 @@
 #include "CNInfo.h"
 #include "CNLevelServices.h"
 #include "CNLoadingScene.h"
+#include "Editor/CNEditorLayer.h"
+#include "Editor/CNPracticeRun.h"
 #include "CNLobbyScene.h"
 #include "CNSelectStageLayer.h"
 #include "DataObjects/BKDataShare.h"
@@ -72,9 +74,13 @@ engine::RefPtr<GameApp>& instance() {
     return app;
 }
 
+// What the launch runs instead of the loading scene, as the shell asked.
 struct FirstLevel {
     int stage = 0;
     int level = 0;
+    std::string practiceFile;
+    bool editor = false;
+    std::string editorFile;
 };
 FirstLevel& firstLevel() {
     static FirstLevel chosen;
@@ -166,11 +172,23 @@ bool GameApp::applicationDidFinishLaunching() {
 }
 
 void GameApp::setFirstLevel(int stage, int level) {
-    firstLevel() = FirstLevel{stage, level};
+    firstLevel().stage = stage;
+    firstLevel().level = level;
+}
+
+void GameApp::setPracticeFile(const std::string& file) {
+    firstLevel().practiceFile = file;
+}
+
+void GameApp::setEditor(const std::string& file) {
+    firstLevel().editor = true;
+    firstLevel().editorFile = file;
 }
 
 engine::Scene* GameApp::createFirstScene() {
     const FirstLevel& first = firstLevel();
+    if (!first.practiceFile.empty()) return CNPracticeRun::standalone(first.practiceFile);
+    if (first.editor) return CNEditorLayer::scene(first.editorFile);
     if (first.stage < 1 || first.level < 1 || first.stage > 4 || first.level > 60)
         return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.

@@ -51,6 +51,9 @@ public:
     // A developer shortcut the shells offer (the desktop's --level S-L): the launch starts that
     // level (1-based stage and level) at once. 0, 0 (the default) runs the loading scene.
     static void setFirstLevel(int stage, int level);
+    // The desktop's --play FILE (a level file played for practice) and --editor [FILE].
+    static void setPracticeFile(const std::string& file);
+    static void setEditor(const std::string& file);
 
     std::vector<std::string> pendingMessages();
     bool hasLaunched() const { return launched; }

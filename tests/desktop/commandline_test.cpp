@@ -84,6 +84,10 @@ TEST(CommandLineTest, MistakesAreNamedOnOneLine) {
         {{"--screenshot", ""}, "'--screenshot'"},
         {{"--headless=yes"}, "'--headless'"},
         {{"--no-render", "--screenshot", "x.png"}, "'--screenshot'"},
+        {{"--play"}, "'--play' needs a value"},
+        {{"--editor="}, "'--editor'"},
+        {{"--editor", "--play", "a.plist"}, "exclude each other"},
+        {{"--level", "1-1", "--play", "a.plist"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         CommandLine::Result r = parse(c.args);
@@ -93,11 +97,29 @@ TEST(CommandLineTest, MistakesAreNamedOnOneLine) {
     }
 }
 
+TEST(CommandLineTest, EditorTakesAnOptionalFileAndPlayAFile) {
+    CommandLine::Result bare = parse({"--editor", "--headless"});
+    ASSERT_EQ(bare.outcome, CommandLine::Outcome::RUN) << bare.error;
+    EXPECT_TRUE(bare.options.editor);
+    EXPECT_TRUE(bare.options.editorFile.empty());
+    EXPECT_TRUE(bare.options.headless);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--editor", "my.plist"}, std::vector<std::string>{"--editor=my.plist"}}) {
+        CommandLine::Result r = parse(args);
+        ASSERT_EQ(r.outcome, CommandLine::Outcome::RUN) << r.error;
+        EXPECT_EQ(r.options.editorFile, "my.plist");
+    }
+    CommandLine::Result play = parse({"--play", "/tmp/x.plist"});
+    ASSERT_EQ(play.outcome, CommandLine::Outcome::RUN) << play.error;
+    EXPECT_EQ(play.options.playFile, "/tmp/x.plist");
+    EXPECT_FALSE(play.options.editor);
+}
+
 TEST(CommandLineTest, HelpListsEveryOption) {
     std::string usage = CommandLine::usage();
-    for (const char* option :
-         {"--headless", "--frames", "--no-render", "--screenshot", "--window", "--data-dir", "--resources",
-          "--server", "--lang", "--seed", "--social", "--script", "--events", "--level", "--help"})
+    for (const char* option : {"--headless", "--frames", "--no-render", "--screenshot", "--window",
+                               "--data-dir", "--resources", "--server", "--lang", "--seed", "--social",
+                               "--script", "--events", "--level", "--play", "--editor", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

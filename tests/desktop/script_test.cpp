@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/InputScript.h"
+#include "engine/runtime/KeyInput.h"
 #include "desktop/ScriptPlayer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/Director.h"
@@ -14,6 +15,22 @@ using desktop::InputScript;
 using Kind = InputScript::Command::Kind;
 
 namespace {
+
+TEST(InputScriptTest, KeysKeepTheirModifiers) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("4 key ctrl+shift+z\n5 key delete\n", &error)) << error;
+    ASSERT_EQ(script.commands().size(), 2u);
+    EXPECT_EQ(script.commands()[0].kind, Kind::KEY);
+    engine::KeyInput::Press press;
+    ASSERT_TRUE(engine::KeyInput::parse(script.commands()[0].file, &press));
+    EXPECT_EQ(press.key, "z");
+    EXPECT_TRUE(press.ctrl);
+    EXPECT_TRUE(press.shift);
+    ASSERT_TRUE(engine::KeyInput::parse(script.commands()[1].file, &press));
+    EXPECT_EQ(press.key, "delete");
+    EXPECT_FALSE(press.ctrl);
+}
 
 TEST(InputScriptTest, ReadsEveryCommandInFrameOrder) {
     InputScript script;
@@ -66,6 +83,9 @@ TEST(InputScriptTest, BadLinesAreReportedWithTheirNumber) {
         {"3 up 1 nan\n", "line 1: "},
         {"3 back now\n", "line 1: "},
         {"3 shot\n", "line 1: "},
+        {"3 key\n", "line 1: "},
+        {"3 key ctrl+\n", "line 1: "},
+        {"3 key alt+z\n", "line 1: "},
         {"7\n", "line 1: "},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,14 @@
 #include "engine/backend/sdl/SdlWindowBackend.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/backend/gles/GlesRenderer.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/KeyInput.h"
 
 namespace engine {
 
@@ -181,10 +183,37 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, std::vector<InputEven
                 events.push_back(InputEvent::of(Kind::BACK_KEY));
             else if (event.key.keysym.sym == SDLK_MENU)
                 events.push_back(InputEvent::of(Kind::MENU_KEY));
+            else
+                queueKey(event.key.keysym.sym, event.key.keysym.mod);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.y != 0) {
+                KeyInput::Press press;
+                press.key = event.wheel.y > 0 ? "wheelup" : "wheeldown";
+                press.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+                KeyInput::queue(press);
+            }
             break;
         default:
             break;
     }
+}
+
+// Editing keys go straight to their own queue, which the screen that edits drains each frame.
+void SdlWindowBackend::queueKey(int sym, int mod) {
+    KeyInput::Press press;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        press.key = std::string(1, static_cast<char>(sym));
+    } else if (sym == SDLK_DELETE) {
+        press.key = "delete";
+    } else if (sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN) {
+        press.key = sym == SDLK_LEFT ? "left" : sym == SDLK_RIGHT ? "right" : sym == SDLK_UP ? "up" : "down";
+    } else {
+        return;
+    }
+    press.ctrl = (mod & KMOD_CTRL) != 0;
+    press.shift = (mod & KMOD_SHIFT) != 0;
+    KeyInput::queue(press);
 }
 
 void SdlWindowBackend::pollEvents(std::vector<InputEvent>& events) {

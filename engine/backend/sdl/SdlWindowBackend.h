@@ -45,6 +45,8 @@ public:
     InputEvent windowSize() const;
 
 private:
+    // Editing keys (letters, Delete, arrows) with their modifiers, for the screen that takes them.
+    static void queueKey(int sym, int mod);
     SdlWindowBackend() = default;
     bool openSdlPainter(std::string* error);
     bool openGlesPainter(std::string* error);

@@ -117,9 +117,15 @@ LevelLayer* LevelLayer::createLevel(int sceneIndex, int levelIndex) {
 }
 
 LevelLayer* LevelLayer::createLevelFromFile(int sceneIndex, int levelIndex, const std::string& file) {
+    return createPractice(sceneIndex, levelIndex, file, nullptr);
+}
+
+LevelLayer* LevelLayer::createPractice(int sceneIndex, int levelIndex, const std::string& file,
+                                       PracticeEnd end) {
     engine::RefPtr<LevelLayer> layer =
         engine::RefPtr<LevelLayer>::adopt(new LevelLayer(sceneIndex, levelIndex));
     layer->levelFile = file;
+    layer->practiceEnd = std::move(end);
     if (!layer->init()) return nullptr;
     LevelLayer* raw = layer.detach();
     raw->autorelease();
@@ -132,7 +138,7 @@ LevelLayer* LevelLayer::createLevelFromFile(int sceneIndex, int levelIndex, cons
 bool LevelLayer::init() {
     if (!Layer::init()) return false;
     setKeypadEnabled(true);
-    CNInfo::setIsFirstPlay(sceneIndex, levelIndex, false);
+    if (!isPractice()) CNInfo::setIsFirstPlay(sceneIndex, levelIndex, false);
     buildBackground();
     switch (sceneIndex) {
         case 0:
@@ -221,7 +227,11 @@ void LevelLayer::update(float dt) {
             resultPending = false;
             inputEnabled = false;
             suspend();
-            CNLevelLoadFailure::shareFailure()->report();
+            if (isPractice()) {
+                endPractice(true);
+            } else {
+                CNLevelLoadFailure::shareFailure()->report();
+            }
         }
         return;
     }
@@ -260,12 +270,31 @@ void LevelLayer::update(float dt) {
 
     if (finished && resultPending) {
         resultPending = false;
+        if (isPractice()) {
+            endPractice(false);
+            return;
+        }
         showResult();
         CNLevelServices::uploadScore(sceneIndex, levelIndex, bestScore);
     }
 }
 
 // --- Results ---
+
+void LevelLayer::endPractice(bool left) {
+    PracticeOutcome outcome;
+    outcome.won = won && !left;
+    outcome.left = left;
+    outcome.score = score;
+    outcome.stars = outcome.won ? CNLevelStarInfoTable::starsForScore(sceneIndex, levelIndex, score) : 0;
+    stars = outcome.stars;
+    suspend();
+    BKDataShare::shareData()->setIsPlayingGame(false);
+    // The handler may replace the scene and with it this layer.
+    engine::RefPtr<LevelLayer> keep(this);
+    const PracticeEnd end = practiceEnd;
+    end(outcome);
+}
 
 void LevelLayer::storeHighScore() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
@@ -407,11 +436,22 @@ LevelLayer::FieldSurvey LevelLayer::surveyField() const {
 // --- Input ---
 
 void LevelLayer::keyBackClicked() {
+    if (isPractice()) {
+        if (resultPending) {
+            resultPending = false;
+            endPractice(true);
+        }
+        return;
+    }
     CNLevelServices::showExitConfirmDlg();
 }
 
 void LevelLayer::menuPauseCallback(engine::Ref* sender) {
     (void)sender;
+    if (isPractice()) {
+        keyBackClicked();
+        return;
+    }
     engine::Node* scene = getParent();
     CNPauseLayer* pause = scene ? CNPauseLayer::create() : nullptr;
     if (pause) {
@@ -826,9 +866,11 @@ void LevelLayer::loadLevel() {
         addChild(weaponBar, 1);
     }
 
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey(CNInfo::sceneKey(sceneIndex), levelIndex);
-    store->flush();
+    if (!isPractice()) {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey(CNInfo::sceneKey(sceneIndex), levelIndex);
+        store->flush();
+    }
 
     const CNLevelFile file =
         CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);

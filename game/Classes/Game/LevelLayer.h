@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,19 @@ public:
     static LevelLayer* createLevel(int sceneIndex, int levelIndex);
     // The same level read from another file (the level runner's); it stands for (stage, level).
     static LevelLayer* createLevelFromFile(int sceneIndex, int levelIndex, const std::string& file);
+    // Practice: a level file played for trying it out (the editor's Play, --play). It spends and
+    // gives back no life, stores no score, star or progress and uploads nothing; its end, the
+    // pause button and the back key all hand the outcome to `end` instead of the result screens.
+    struct PracticeOutcome {
+        bool won = false;
+        bool left = false;  // left before the end (pause button, back key, unreadable file)
+        int score = 0;
+        int stars = 0;  // by the (stage, level) slot's thresholds
+    };
+    using PracticeEnd = std::function<void(const PracticeOutcome&)>;
+    static LevelLayer* createPractice(int sceneIndex, int levelIndex, const std::string& file,
+                                      PracticeEnd end);
+    bool isPractice() const { return static_cast<bool>(practiceEnd); }
     // "level%d%002d.plist": "level111.plist" for stage 2 level 12.
     static std::string levelFileName(int sceneIndex, int levelIndex);
 
@@ -212,6 +226,7 @@ private:
     void emitWeaponLater(float dt);
     void aimAt(const engine::Vec2& point);
     void beginPress(const std::vector<engine::Touch*>& touches);
+    void endPractice(bool left);
 
     long long rollingSoundTime = 0;
     CNHelpLayer* helpLayer = nullptr;  // in the scene, not owned
@@ -253,4 +268,5 @@ private:
     engine::Vec2 rolePosition;
     bool rolePositionSeen = false;
     bool loadFailed = false;
+    PracticeEnd practiceEnd;
 };
