@@ -108,21 +108,19 @@ class Sim:
     def __init__(self, sim, resources):
         self.sim, self.resources = sim, resources
 
-    def run(self, piece, path, throws, seed=1, character=1, throws_at=None):
+    def run(self, piece, path, throws, seed=1, character=1):
         cmd = [self.sim, "run", "--level", path, "--stage", str(piece.stage), "--index", str(piece.index),
                "--resources", self.resources, "--seed", str(seed), "--character", str(character),
                "--max-frames", "36000"]
         for x, y in throws:
             cmd += ["--throw", "%g,%g" % (x, y)]
-        for f, (x, y) in throws_at or []:
-            cmd += ["--throw-at", "%d:%g,%g" % (f, x, y)]
         out = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
         if out.returncode != 0:
             raise RuntimeError(out.stderr.strip())
         return json.loads(out.stdout)
 
 
-def three(piece, res):
+def three(res):
     return res["result"] == "won" and res["stars"] == 3
 
 
@@ -156,7 +154,7 @@ def measure(piece, sim, path, jobs):
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         plays = list(pool.map(random_play, range(1, 65)))
     report["random_win"] = sum(p["result"] == "won" for p in plays) / 64.0
-    report["random_3"] = sum(three(piece, p) for p in plays) / 64.0
+    report["random_3"] = sum(three(p) for p in plays) / 64.0
 
     # Naive player: at the nearest remaining target, cages, explosives and enemies alike.
     targets = [(e[0], e[1], e[2]) for e in piece.elements if e[0][:2] in ("05", "06", "07")]
@@ -188,7 +186,7 @@ def measure(piece, sim, path, jobs):
     sol = [touch(role, a) for a in piece.solution]
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         seeds = list(pool.map(lambda s: sim.run(piece, path, sol, seed=s), range(1, 11)))
-    report["seeds3"] = sum(three(piece, r) for r in seeds)
+    report["seeds3"] = sum(three(r) for r in seeds)
 
     def window(i):
         sides = []
@@ -197,7 +195,7 @@ def measure(piece, sim, path, jobs):
             while k < 30:
                 turned = list(piece.solution)
                 turned[i] += sign * (k + 1) * 0.1
-                if not three(piece, sim.run(piece, path, [touch(role, a) for a in turned])):
+                if not three(sim.run(piece, path, [touch(role, a) for a in turned])):
                     break
                 k += 1
             sides.append(k * 0.1)
@@ -304,6 +302,7 @@ def main():
             failed += 1
             line += " | a throw at %s presses the heads-up bar" % (low[0],)
         if args.measure:
+            sys.stderr.write("measuring %s ...\r" % piece.label)
             report, _ = measure(piece, sim, path, args.jobs)
             line += " | random win %.0f%% 3* %.0f%% | naive %d* | seeds %d/10 | windows %s | " \
                     "rebound-last %s | weapons %d" % (
