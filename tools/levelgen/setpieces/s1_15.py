@@ -2,7 +2,7 @@
 # Darts stop at the first cage they touch, so the guard can only be taken by a dart that passes
 # over the tower; three stars need that dart to come back off the wall for a cage.
 STAGE, INDEX = 0, 14
-ROLE = (40, 62)
+ROLE = (40, 60)
 ELEMENTS = [
     ("050", 250, 53),      # the tower's foot
     ("0304", 250, 80),     # a glass shelf

@@ -2,7 +2,7 @@
 # pane it touches; the cage sits in a glass hut beyond them. No lob clears the far curtain: a
 # steep lob comes down between the curtains, bounces off the floor and lands on the hut.
 STAGE, INDEX = 0, 29
-ROLE = (40, 98)
+ROLE = (40, 96)
 ELEMENTS = [
     ("0300", 40, 53),  # the character stands on glass: a bomb thrown down bursts at once
     ("0303", 150, 53), ("0303", 150, 89),  # the near curtain

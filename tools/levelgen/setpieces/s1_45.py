@@ -3,7 +3,7 @@
 # by a dart coming down off the ceiling through the glass over it, the high one by a dart that
 # comes down off the ceiling between its cages. Two darts for everything; a third costs the star.
 STAGE, INDEX = 0, 44
-ROLE = (40, 62)
+ROLE = (40, 60)
 ELEMENTS = [
     # the low store: an explosive between two cages, glass over all three
     ("07", 220, 53), ("050", 180, 53), ("050", 260, 53),

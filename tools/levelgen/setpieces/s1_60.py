@@ -3,7 +3,7 @@
 # above; the cage that takes three hits hides behind a crate that swallows every straight dart.
 # Four darts off the ceiling earn three stars: one for the store, three for the cage.
 STAGE, INDEX = 0, 59
-ROLE = (440, 62)
+ROLE = (440, 60)
 ELEMENTS = [
     # the store: an explosive between two strong cages under glass, in the far corner
     ("051", 30, 53), ("07", 70, 53), ("051", 110, 53),

@@ -1,7 +1,7 @@
 # 2-15 "Round the back": a store whose front and roof are shut by its own cages; its explosive
 # shows only its back, where a cage and a guard stand before a stone pillar.
 STAGE, INDEX = 1, 14
-ROLE = (40, 62)
+ROLE = (40, 60)
 ELEMENTS = [
     ("051", 290, 53), ("07", 330, 53),
     ("0304", 290, 80), ("0304", 330, 80),

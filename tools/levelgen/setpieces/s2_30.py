@@ -1,7 +1,7 @@
 # 2-30 "The chimney": two strong cages and a guard under a terrain roof, walled in by terrain in
 # front; the only way in is the narrow chimney between the wall and the roof, from above.
 STAGE, INDEX = 1, 29
-ROLE = (40, 102)
+ROLE = (40, 100)
 ELEMENTS = [
     ("00103", 40, 55),  # the character's stand
     ("00111", 320, 75), ("00108", 400, 110),

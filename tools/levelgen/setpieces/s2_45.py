@@ -1,7 +1,7 @@
 # 2-45 "The great stores": two explosives, each walled in by its own cages with guards about it.
 # Neither can be hit straight; each is reached by a dart that comes down off the ceiling.
 STAGE, INDEX = 1, 44
-ROLE = (40, 62)
+ROLE = (40, 60)
 ELEMENTS = [
     # the low store, guards standing either side of it
     ("07", 220, 53), ("050", 180, 53), ("050", 260, 53),

@@ -3,7 +3,7 @@
 # stone pillar that falls on it when struck from the far side; a strong cage sits on a terrain
 # shelf high on the right. Four darts, each with its own job, earn three stars.
 STAGE, INDEX = 1, 59
-ROLE = (440, 102)
+ROLE = (440, 100)
 ELEMENTS = [
     ("00103", 440, 55),  # the character's stand
     ("051", 30, 53), ("07", 70, 53), ("051", 110, 53),

@@ -4,7 +4,7 @@
 # cage; one dart thrown up through the mid-air bearer's open front comes off the ceiling and the
 # far wall into the explosive's back, past the rear bearer's open back, and the blast takes all.
 STAGE, INDEX = 2, 14
-ROLE = (440, 62)
+ROLE = (440, 60)
 ELEMENTS = [
     ("051", 190, 53), ("07", 150, 53),
     ("0304", 190, 80), ("0304", 150, 80),
