@@ -1,0 +1,17 @@
+# 1-60 "The long way round": thrown from the right-hand side. The store in the far corner (an
+# explosive between two strong cages, glass over them, a guard on top) can only be set off from
+# above; the cage that takes three hits hides behind a crate that swallows every straight dart.
+# Four darts off the ceiling earn three stars: one for the store, three for the cage.
+STAGE, INDEX = 0, 59
+ROLE = (440, 60)
+ELEMENTS = [
+    # the store: an explosive between two strong cages under glass, in the far corner
+    ("051", 30, 53), ("07", 70, 53), ("051", 110, 53),
+    ("0304", 30, 80), ("0304", 70, 80), ("0304", 110, 80), ("06100", 70, 118),
+    # a cage that takes three hits, too far from the store for its blast
+    ("052", 250, 53),
+    # crates that swallow a careless dart
+    ("0312", 180, 52), ("0312", 330, 52),
+]
+WEAPONS = [0, 0, 0, 0, 0]
+SOLUTION = [127.5, 110.5, 110.5, 110.5]
