@@ -83,6 +83,19 @@ bool SimOptions::parse(const std::vector<std::string>& args, const std::string& 
                 return error = "--throw-at takes F:X,Y (got '" + value + "')", false;
             t.frame = static_cast<std::uint64_t>(n);
             out.throwsAt.push_back(t);
+        } else if (name == "--waits") {
+            out.waits.clear();
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t comma = value.find(',', start);
+                float seconds = 0;
+                if (!toFloat(value.substr(start, comma - start), seconds) || seconds < 0 || seconds > 600)
+                    return error = "--waits takes seconds 0..600 separated by commas (got '" + value + "')",
+                           false;
+                out.waits.push_back(seconds);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
         } else {
             error = "unknown option '" + name + "'";
             return false;

@@ -1,7 +1,7 @@
 // The command line of `vexmoor-sim run`:
 //   vexmoor-sim run --level FILE [--stage S] [--index L] [--character C] [--seed N] [--dpi D]
 //                   [--resources DIR] [--data-dir DIR] [--max-frames N] [--throw X,Y]...
-//                   [--throw-at F:X,Y]...
+//                   [--throw-at F:X,Y]... [--waits S,S...]
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ struct SimOptions {
     std::uint64_t maxFrames = 36000;
     std::vector<SimThrow> throws;    // in the order given
     std::vector<SimThrow> throwsAt;  // at their frames
+    // Seconds to wait before each `throws` entry once the level is ready for it (a timed throw
+    // past a patrol or a rotary board); missing entries are 0.
+    std::vector<float> waits;
 
     // Parses the arguments after "run"; false with a one-line reason on bad input.
     static bool parse(const std::vector<std::string>& args, const std::string& defaultResources,

@@ -1,6 +1,7 @@
 #include "SimParallel.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +30,11 @@ struct Worker {
     std::string buffer;
 };
 
-void workerMain(int fd, std::size_t first, std::size_t step, std::size_t count, const SimParallel::Job& job) {
-    for (std::size_t i = first; i < count; i += step) {
+// Workers take the next job from a counter they share, so one slow job holds up only itself.
+void workerMain(int fd, std::size_t* next, std::size_t count, const SimParallel::Job& job) {
+    for (;;) {
+        const std::size_t i = __atomic_fetch_add(next, 1, __ATOMIC_RELAXED);
+        if (i >= count) break;
         const std::string out = job(i);
         const std::uint64_t head[2] = {i, out.size()};
         if (!writeAll(fd, head, sizeof head) || !writeAll(fd, out.data(), out.size())) break;
@@ -44,7 +48,10 @@ std::vector<std::string> SimParallel::map(std::size_t count, int jobs, const Job
                                           const Progress& progress) {
     std::vector<std::string> results(count);
     std::size_t done = 0;
-    if (jobs < 2 || count < 2) {
+    void* shared = jobs >= 2 && count >= 2 ? ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE,
+                                                    MAP_SHARED | MAP_ANONYMOUS, -1, 0)
+                                           : MAP_FAILED;
+    if (shared == MAP_FAILED) {
         for (std::size_t i = 0; i < count; ++i) {
             results[i] = job(i);
             if (progress) progress(++done, count);
@@ -52,6 +59,8 @@ std::vector<std::string> SimParallel::map(std::size_t count, int jobs, const Job
         return results;
     }
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), count);
+    auto* next = static_cast<std::size_t*>(shared);
+    *next = 0;
     std::vector<Worker> pool(workers);
     for (std::size_t w = 0; w < workers; ++w) {
         int fds[2];
@@ -60,7 +69,7 @@ std::vector<std::string> SimParallel::map(std::size_t count, int jobs, const Job
         if (pid == 0) {
             ::close(fds[0]);
             for (std::size_t o = 0; o < w; ++o) ::close(pool[o].fd);
-            workerMain(fds[1], w, workers, count, job);
+            workerMain(fds[1], next, count, job);
             ::_exit(0);
         }
         ::close(fds[1]);
@@ -110,6 +119,7 @@ std::vector<std::string> SimParallel::map(std::size_t count, int jobs, const Job
     for (Worker& w : pool) {
         if (w.pid > 0) ::waitpid(w.pid, nullptr, 0);
     }
+    ::munmap(shared, sizeof(std::size_t));
     // A worker that failed to start (or died) leaves its share to this process.
     for (std::size_t i = 0; i < count; ++i) {
         if (filled[i]) continue;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,30 @@ int countCaged(const LevelLayer* layer) {
     return n;
 }
 
+const char* materialName(int material) {
+    static const char* const names[] = {"glass", "wood", "stone", "iron"};
+    return material >= 0 && material < 4 ? names[material] : "other";
+}
+
+// The fields that name a cause: "by" is "weapon", "blast", "block" or "unknown"; a block also
+// names what set it moving when something did.
+std::string causeFields(const CNGameEvents::Cause& c) {
+    std::string out;
+    if (c.block >= 0) {
+        out = ",\"by\":\"block\",\"by_material\":" + SimJson::quote(materialName(c.block));
+    } else if (c.blast > 0) {
+        out = ",\"by\":\"blast\"";
+    } else if (c.weapon > 0) {
+        out = ",\"by\":\"weapon\"";
+    } else {
+        return ",\"by\":\"unknown\"";
+    }
+    if (c.weapon > 0) out += ",\"by_weapon\":" + std::to_string(c.weapon);
+    if (c.blast > 0)
+        out += ",\"by_blast\":" + std::to_string(c.blast) + ",\"by_source\":" + SimJson::quote(c.blastSource);
+    return out;
+}
+
 }  // namespace
 
 SimRun::SimRun(SimOptions o) : options(std::move(o)) {}
@@ -103,27 +128,29 @@ void SimRun::add(const std::string& type, const std::string& fields) {
 void SimRun::onThrow(int kind) {
     add("throw", "\"kind\":" + std::to_string(kind));
 }
-void SimRun::onRebound(int weapon) {
-    add("rebound", "\"weapon\":" + std::to_string(weapon));
+void SimRun::onRebound(int weapon, const std::string& off) {
+    add("rebound", "\"weapon\":" + std::to_string(weapon) + ",\"off\":" + SimJson::quote(off));
 }
 void SimRun::onWeaponEnd(int weapon, bool blast) {
     add("weapon_end", "\"weapon\":" + std::to_string(weapon) + ",\"blast\":" + (blast ? "true" : "false"));
 }
-void SimRun::onBarrierBreak(int material, int variant) {
-    add("barrier_break",
-        "\"material\":" + std::to_string(material) + ",\"variant\":" + std::to_string(variant));
+void SimRun::onBarrierBreak(int material, int variant, const CNGameEvents::Cause& cause) {
+    add("barrier_break", "\"material\":" + std::to_string(material) +
+                             ",\"variant\":" + std::to_string(variant) + causeFields(cause));
 }
-void SimRun::onEnemyKill(int kind) {
-    add("enemy_kill", "\"kind\":" + std::to_string(kind));
+void SimRun::onEnemyKill(int kind, bool patrolling, const CNGameEvents::Cause& cause) {
+    add("enemy_kill", "\"kind\":" + std::to_string(kind) +
+                          ",\"patrolling\":" + (patrolling ? "true" : "false") + causeFields(cause));
 }
-void SimRun::onCompanionFree() {
-    add("companion_free");
+void SimRun::onCompanionFree(int strength, const CNGameEvents::Cause& cause) {
+    add("companion_free", "\"strength\":" + std::to_string(strength) + causeFields(cause));
 }
-void SimRun::onExplosion(const std::string& source) {
-    add("explosion", "\"source\":" + SimJson::quote(source));
+void SimRun::onExplosion(const std::string& source, int blast, const CNGameEvents::Cause& cause) {
+    add("explosion",
+        "\"source\":" + SimJson::quote(source) + ",\"blast\":" + std::to_string(blast) + causeFields(cause));
 }
-void SimRun::onShell() {
-    add("shell");
+void SimRun::onShell(int shell, const CNGameEvents::Cause& cause) {
+    add("shell", "\"weapon\":" + std::to_string(shell) + causeFields(cause));
 }
 void SimRun::onShieldOff() {
     add("shield_off");
@@ -190,6 +217,8 @@ int SimRun::play(SimResult& out, std::string& error) {
     engine::Director::getInstance()->runWithScene(scene);
 
     std::size_t nextThrow = 0;
+    bool chooserDone = !choose;
+    std::uint64_t readyAt = 0;  // the frame the level became ready for the next throw
     int quiet = 0;
     std::string result = "unfinished";
     std::uint64_t frame = 0;
@@ -208,12 +237,23 @@ int SimRun::play(SimResult& out, std::string& error) {
         const CNRole* role = layer->getRole();
         const bool idle = !role || !role->isCasting();
         quiet = layer->isQuiet() && idle ? quiet + 1 : 0;
-        if (nextThrow < options.throws.size()) {
-            if (quiet >= kQuietBeforeThrow) {
-                touchLayer(layer.get(), options.throws[nextThrow++]);
+        if (nextThrow < options.throws.size() || !chooserDone) {
+            if (readyAt == 0 && quiet >= kQuietBeforeThrow) readyAt = frame;
+            const double wait = nextThrow < options.waits.size() ? options.waits[nextThrow] : 0;
+            if (readyAt != 0 && frame - readyAt >= static_cast<std::uint64_t>(std::lround(wait * 60))) {
+                SimThrow chosen;
+                if (nextThrow < options.throws.size()) {
+                    touchLayer(layer.get(), options.throws[nextThrow++]);
+                } else if (choose(*layer, chosen)) {
+                    ++nextThrow;
+                    touchLayer(layer.get(), chosen);
+                } else {
+                    chooserDone = true;
+                }
                 quiet = 0;
+                readyAt = 0;
             }
-            continue;
+            if (nextThrow < options.throws.size() || !chooserDone) continue;
         }
         bool laterThrows = false;
         for (const SimThrow& t : options.throwsAt) laterThrows |= t.frame > frame;

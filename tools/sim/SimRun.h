@@ -33,14 +33,19 @@ public:
     int play(SimResult& result, std::string& error);
     void setFrameHooks(FrameHooks hooks) { frameHooks = std::move(hooks); }
 
+    // Picks the next throw when the level is ready for one and the options hold no more: false
+    // throws nothing more. The naive player aims this way, at what is left in the level.
+    using Chooser = std::function<bool(LevelLayer&, SimThrow&)>;
+    void setChooser(Chooser chooser) { choose = std::move(chooser); }
+
     void onThrow(int kind) override;
-    void onRebound(int weapon) override;
+    void onRebound(int weapon, const std::string& off) override;
     void onWeaponEnd(int weapon, bool blast) override;
-    void onBarrierBreak(int material, int variant) override;
-    void onEnemyKill(int kind) override;
-    void onCompanionFree() override;
-    void onExplosion(const std::string& source) override;
-    void onShell() override;
+    void onBarrierBreak(int material, int variant, const CNGameEvents::Cause& cause) override;
+    void onEnemyKill(int kind, bool patrolling, const CNGameEvents::Cause& cause) override;
+    void onCompanionFree(int strength, const CNGameEvents::Cause& cause) override;
+    void onExplosion(const std::string& source, int blast, const CNGameEvents::Cause& cause) override;
+    void onShell(int shell, const CNGameEvents::Cause& cause) override;
     void onShieldOff() override;
     void onCoverBreak() override;
     void onBubble(int value) override;
@@ -51,6 +56,7 @@ private:
 
     SimOptions options;
     FrameHooks frameHooks;
+    Chooser choose;
     std::vector<std::string> events;
     std::vector<std::string> eventTypes;
 };

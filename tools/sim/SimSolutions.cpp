@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include "SimJson.h"
+
 bool SimSolutions::load(const std::string& path, std::map<std::string, SimSolution>& out,
                         std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -43,6 +45,15 @@ bool SimSolutions::load(const std::string& path, std::map<std::string, SimSoluti
             point.y = t[1].asFloat();
             s.throws.push_back(point);
         }
+        if (entry["waits"].isArray()) {
+            s.storesWaits = true;
+            for (const Json::Value& w : entry["waits"])
+                s.waits.push_back(w.isNumeric() && w.asFloat() > 0 ? w.asFloat() : 0);
+        }
+        s.breather = entry["breather"].isBool() && entry["breather"].asBool();
+        s.setPiece = entry["set_piece"].isBool() && entry["set_piece"].asBool();
+        s.teaches = entry["teaches"].isString() ? entry["teaches"].asString() : "";
+        s.first = entry["first"].isBool() && entry["first"].asBool();
         out[name] = s;
     }
     return true;
@@ -63,6 +74,16 @@ std::string SimSolutions::toJson(const SimSolution& solution) {
     std::string throws;
     for (const SimThrow& t : solution.throws)
         throws += (throws.empty() ? "[" : ",[") + number(t.x) + "," + number(t.y) + "]";
+    std::string extra;
+    if (solution.storesWaits) {
+        std::string waits;
+        for (const float w : solution.waits) waits += (waits.empty() ? "" : ",") + number(w);
+        extra += ",\"waits\":[" + waits + "]";
+    }
+    if (solution.breather) extra += ",\"breather\":true";
+    if (solution.setPiece) extra += ",\"set_piece\":true";
+    if (!solution.teaches.empty()) extra += ",\"teaches\":" + SimJson::quote(solution.teaches);
+    if (solution.first) extra += ",\"first\":true";
     return "{\"throws\":[" + throws + "],\"score\":" + std::to_string(solution.score) +
-           ",\"stars\":" + std::to_string(solution.stars) + "}";
+           ",\"stars\":" + std::to_string(solution.stars) + extra + "}";
 }

@@ -1,5 +1,7 @@
 // solutions.json: for every level file name (without ".plist") one winning list of throws, the
-// score it reaches and its stars.
+// score it reaches and its stars; optionally the seconds to wait before each throw ("waits"), and
+// what the designer says of the level: "breather", "set_piece", "teaches" (the element of its
+// block) and "first" (the first level of that block). Unknown fields are ignored.
 #pragma once
 
 #include <map>
@@ -12,6 +14,12 @@ struct SimSolution {
     std::vector<SimThrow> throws;
     int score = 0;
     int stars = 0;
+    std::vector<float> waits;  // seconds before each throw
+    bool storesWaits = false;  // "waits" is present: the play needs its timing
+    bool breather = false;
+    bool setPiece = false;
+    std::string teaches;  // empty when the level names no element
+    bool first = false;
 };
 
 class SimSolutions {

@@ -23,14 +23,15 @@ std::string levelName(int stage, int index) {
 }
 
 bool play(const std::string& file, int stage, int index, const std::string& resources,
-          const std::vector<SimThrow>& throws, std::uint64_t maxFrames, SimResult& result,
-          std::string& error) {
+          const std::vector<SimThrow>& throws, const std::vector<float>& waits, std::uint64_t maxFrames,
+          SimResult& result, std::string& error) {
     SimOptions o;
     o.levelFile = file;
     o.stage = stage;
     o.index = index;
     o.resourcesDir = resources;
     o.throws = throws;
+    o.waits = waits;
     o.maxFrames = maxFrames;
     SimRun run(o);
     return run.play(result, error) == SimRun::EXIT_OK;
@@ -77,7 +78,7 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
 
     SimResult rest;
     std::string error;
-    if (!play(file, stage, index, resources, {}, kRestFrames, rest, error)) return fail(error);
+    if (!play(file, stage, index, resources, {}, {}, kRestFrames, rest, error)) return fail(error);
     if (!rest.asserts.empty()) return fail("assertion: " + rest.asserts.front());
     const std::string outside = outsidePlayfield(file);
     if (!outside.empty()) return fail(outside);
@@ -89,7 +90,8 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
     if (!solution) return fail("no stored solution");
 
     SimResult best;
-    if (!play(file, stage, index, resources, solution->throws, 36000, best, error)) return fail(error);
+    if (!play(file, stage, index, resources, solution->throws, solution->waits, 36000, best, error))
+        return fail(error);
     const int weapons = best.thrown + best.weaponsLeft;
     if (!best.won()) return fail("the stored solution ends " + best.result);
     if (best.stars != 3) return fail("the stored solution earns " + std::to_string(best.stars) + " stars");
@@ -102,7 +104,8 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
             std::vector<SimThrow> throws = solution->throws;
             throws[i] = SimAim::turned(rest.roleX, rest.roleY, throws[i], turn, 160);
             SimResult r;
-            if (!play(file, stage, index, resources, throws, 36000, r, error)) return fail(error);
+            if (!play(file, stage, index, resources, throws, solution->waits, 36000, r, error))
+                return fail(error);
             if (!r.won()) {
                 char why[96];
                 std::snprintf(why, sizeof why, "throw %zu turned %+.1f degrees ends %s", i + 1,

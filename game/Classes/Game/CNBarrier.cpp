@@ -37,7 +37,7 @@ void CNBarrier::update(float dt) {
     if (!breakable || !hit) return;
     destroyPhysicsBody();
     unscheduleUpdate();
-    CNGameEvents::listener()->onBarrierBreak(material, variant);
+    CNGameEvents::listener()->onBarrierBreak(material, variant, CNGameEvents::causeOf(this, true));
     engine::Node* level = getParent();
     switch (material) {
         case CNBarrierTable::GLASS:

@@ -5,6 +5,7 @@
 #include "CNCover.h"
 #include "CNEnemy.h"
 #include "CNExplosive.h"
+#include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
 #include "CNShield.h"
 #include "engine/core/Random.h"
@@ -45,16 +46,19 @@ void CNBlastQueryCallback::hitElement(b2Body* body, const b2Vec2& away) {
         case CNKind::BARRIER: {
             auto* barrier = static_cast<CNBarrier*>(sprite);
             if (barrier->isBreakable()) barrier->setHit(true);
+            CNGameEvents::blameBlast(barrier);
             const float spin = randomSide() * (b2_pi + engine::Random::shared()->nextFloat01() * b2_pi);
             body->SetAngularVelocity(body->GetAngularVelocity() + spin);
             break;
         }
         case CNKind::COMPANION:
             static_cast<CNCompanion*>(sprite)->setHitPoints(0);
+            CNGameEvents::blameBlast(sprite);
             break;
         case CNKind::EXPLOSIVE: {
             auto* explosive = static_cast<CNExplosive*>(sprite);
             explosive->setIgnited(true);
+            CNGameEvents::blameBlast(explosive);
             // Ten frames later, so explosives set each other off in a chain.
             explosive->setFuse(10);
             break;
@@ -62,6 +66,7 @@ void CNBlastQueryCallback::hitElement(b2Body* body, const b2Vec2& away) {
         case CNKind::ENEMY: {
             auto* enemy = static_cast<CNEnemy*>(sprite);
             enemy->setHitPoints(0);
+            CNGameEvents::blameBlast(enemy);
             CNShield* shield = enemy->getShield();
             if (enemy->getEnemyKind() == 2 && enemy->getArmour() > 1 && shield && !shield->isHit() &&
                 shield->getPhysicsBody()) {
@@ -82,6 +87,7 @@ void CNBlastQueryCallback::hitElement(b2Body* body, const b2Vec2& away) {
                 b2Body* bearerBody = bearer->getPhysicsBody();
                 if ((bearerBody->GetWorldCenter() - center).Length() >= radius) {
                     bearer->setHitPoints(0);
+                    CNGameEvents::blameBlast(bearer);
                     bearerBody->ApplyLinearImpulse(10 * away, bearerBody->GetWorldCenter(), true);
                 }
             }

@@ -91,7 +91,7 @@ void CNCompanion::update(float dt) {
     if (!getPhysicsBody() || hitPoints > 0) return;
     destroyPhysicsBody();
     unscheduleUpdate();
-    CNGameEvents::listener()->onCompanionFree();
+    CNGameEvents::listener()->onCompanionFree(strength, CNGameEvents::causeOf(this, true));
     stopAllActions();
     setAnchorPoint(engine::Vec2(0.5f, 0.4f));
     runAction(engine::Sequence::create(playOnce("effect/cage_open/cage_open", 1.8f),

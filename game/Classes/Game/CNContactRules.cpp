@@ -12,6 +12,8 @@
 #include "CNGun.h"
 #include "CNPhysicsConstants.h"
 #include "CNShield.h"
+#include "CNTerrain.h"
+#include "CNGameEvents.h"
 #include "CNWeapon.h"
 #include "LevelLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -40,8 +42,49 @@ bool hasUnhitShield(const CNEnemy* enemy) {
            !enemy->getShield()->isHit();
 }
 
+// What a weapon rebounded off, as the rebound event names it.
+const char* surfaceName(const PhysicsSprite* other) {
+    if (!other) return "other";
+    switch (other->getKind()) {
+        case CNKind::BARRIER:
+            switch (static_cast<const CNBarrier*>(other)->getMaterial()) {
+                case CNBarrierTable::GLASS:
+                    return "glass";
+                case CNBarrierTable::WOOD:
+                    return "wood";
+                case CNBarrierTable::STONE:
+                    return "stone";
+                case CNBarrierTable::IRON:
+                    return "iron";
+                default:
+                    return "other";
+            }
+        case CNKind::WALL:
+            if (const auto* terrain = dynamic_cast<const CNTerrain*>(other))
+                return terrain->getShape() == 3 ? "slope" : "terrain";
+            return "wall";
+        case CNKind::ROTARY_BOARD:
+            return "rotary";
+        case CNKind::GUN:
+            return "gun";
+        case CNKind::COMPANION:
+            return "cage";
+        case CNKind::ENEMY:
+            return "enemy";
+        case CNKind::SHIELD:
+            return "shield";
+        case CNKind::COVER:
+            return "cover";
+        case CNKind::EXPLOSIVE:
+            return "explosive";
+        default:
+            return "other";
+    }
+}
+
 void killByWeapon(CNEnemy* enemy, const CNWeapon* weapon) {
     enemy->setHitPoints(0);
+    CNGameEvents::blameWeapon(enemy, weapon->getEventId());
     const b2Vec2 u = unitVelocity(weapon);
     if (b2Body* body = enemy->getPhysicsBody()) body->ApplyLinearImpulse(20 * u, body->GetPosition(), true);
     if (hasUnhitShield(enemy)) enemy->getShield()->knockOff(8 * u, b2_pi);
@@ -57,6 +100,7 @@ void bladeBegins(CNWeapon* weapon, PhysicsSprite* other, bool penetratingDart) {
                                 : barrier->getMaterial() == CNBarrierTable::GLASS && barrier->isBreakable();
             if (breaks) {
                 barrier->setHit(true);
+                CNGameEvents::blameWeapon(barrier, weapon->getEventId());
                 weapon->setSpark(true);
             }
             break;
@@ -64,6 +108,7 @@ void bladeBegins(CNWeapon* weapon, PhysicsSprite* other, bool penetratingDart) {
         case CNKind::COMPANION: {
             auto* companion = static_cast<CNCompanion*>(other);
             companion->setHitPoints(companion->getHitPoints() - 1);
+            CNGameEvents::blameWeapon(companion, weapon->getEventId());
             weapon->setStopNow(true);
             weapon->setSpark(true);
             break;
@@ -94,7 +139,10 @@ void bladeBegins(CNWeapon* weapon, PhysicsSprite* other, bool penetratingDart) {
             break;
         }
         case CNKind::EXPLOSIVE:
-            if (penetratingDart) static_cast<CNExplosive*>(other)->setIgnited(true);
+            if (penetratingDart) {
+                static_cast<CNExplosive*>(other)->setIgnited(true);
+                CNGameEvents::blameWeapon(other, weapon->getEventId());
+            }
             break;
         default:
             break;
@@ -158,7 +206,9 @@ void CNContactRules::endContact(b2Contact* contact) {
         PhysicsSprite* sprite = elementOf(fixture);
         if (!sprite || !isWeapon(sprite->getKind())) continue;
         auto* weapon = static_cast<CNWeapon*>(sprite);
-        weapon->addRebound();
+        b2Fixture* other =
+            fixture == contact->GetFixtureA() ? contact->GetFixtureB() : contact->GetFixtureA();
+        weapon->addRebound(surfaceName(elementOf(other)));
         weapon->setSpark(true);
     }
 }
@@ -178,6 +228,8 @@ void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b
         auto* weapon = static_cast<CNWeapon*>(a);
         auto* barrier = static_cast<CNBarrier*>(b);
         if (ka != CNKind::STAB && barrier->isCrate()) weapon->setStopNow(true);
+        // Kept even when it does not break: a block that falls after being struck names the weapon.
+        CNGameEvents::blameWeapon(barrier, weapon->getEventId());
         if (barrier->isBreakable()) {
             barrier->setHit(true);
             weapon->setSpark(true);
@@ -191,6 +243,7 @@ void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b
     }
     if (isWeapon(ka) && kb == CNKind::EXPLOSIVE) {
         static_cast<CNExplosive*>(b)->setIgnited(true);
+        CNGameEvents::blameWeapon(b, static_cast<CNWeapon*>(a)->getEventId());
         static_cast<CNWeapon*>(a)->setStopNow(true);
         return;
     }
@@ -198,16 +251,24 @@ void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b
         auto* weapon = static_cast<CNWeapon*>(b);
         weapon->setStopNow(true);
         weapon->setSpark(true);
-        weapon->addRebound();
+        weapon->addRebound("gun");
+        CNGameEvents::blameWeapon(a, weapon->getEventId());
         static_cast<CNGun*>(a)->setFire(true);
         return;
     }
     if (ka != CNKind::BARRIER) return;
     auto* barrier = static_cast<CNBarrier*>(a);
+    // What a falling block does is blamed on the block and on what set it moving.
+    const auto blameBlock = [barrier](const PhysicsSprite* victim) {
+        CNGameEvents::Cause c = CNGameEvents::causeOf(barrier, false);
+        c.block = barrier->getMaterial();
+        CNGameEvents::blame(victim, c);
+    };
     switch (kb) {
         case CNKind::COMPANION:
             // A falling block breaks the cage.
             static_cast<CNCompanion*>(b)->setHitPoints(0);
+            blameBlock(b);
             break;
         case CNKind::WALL: {
             b2Body* body = barrier->getPhysicsBody();
@@ -223,6 +284,7 @@ void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b
         case CNKind::ENEMY: {
             auto* enemy = static_cast<CNEnemy*>(b);
             enemy->setHitPoints(0);
+            blameBlock(enemy);
             if (hasUnhitShield(enemy)) enemy->getShield()->knockOff(b2Vec2(0, 4), 2 * b2_pi);
             break;
         }

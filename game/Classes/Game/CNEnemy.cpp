@@ -95,7 +95,7 @@ void CNEnemy::turnAtBackFlags() {
 
 void CNEnemy::die() {
     dead = true;
-    CNGameEvents::listener()->onEnemyKill(enemyKind);
+    CNGameEvents::listener()->onEnemyKill(enemyKind, moveMode != STANDING, CNGameEvents::causeOf(this, true));
     b2Body* body = getPhysicsBody();
     body->SetGravityScale(1);
     // It falls onto walls and terrain and meets nothing else any more.

@@ -33,8 +33,10 @@ void CNExplosive::update(float dt) {
     const engine::Vec2 at = CNConvertToScene(body->GetPosition());
     destroyPhysicsBody();
     unscheduleUpdate();
-    CNGameEvents::listener()->onExplosion("explosive");
+    const int blast = CNGameEvents::openBlast("explosive");
+    CNGameEvents::listener()->onExplosion("explosive", blast, CNGameEvents::causeOf(this, true));
     if (auto* level = dynamic_cast<LevelLayer*>(getParent())) level->blast(at, 40, 80);
+    CNGameEvents::closeBlast();
     engine::Animation* boom =
         engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");
     engine::Animate* animate = boom ? engine::Animate::create(boom) : nullptr;

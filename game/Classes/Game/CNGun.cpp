@@ -1,6 +1,7 @@
 #include "CNGun.h"
 
 #include "CNBodyFactory.h"
+#include "CNBomb.h"
 #include "CNCommon.h"
 #include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
@@ -61,8 +62,8 @@ void CNGun::emitShell() {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     if (!level || !barrel) return;
     const engine::Vec2 muzzle = level->convertToNodeSpace(barrel->convertToWorldSpace(engine::Vec2(40, 10)));
-    CNGameEvents::listener()->onShell();
-    level->createBomb(muzzle, muzzle - getPosition(), 1);
+    CNBomb* shell = level->createBomb(muzzle, muzzle - getPosition(), 1);
+    CNGameEvents::listener()->onShell(shell ? shell->getEventId() : 0, CNGameEvents::causeOf(this, true));
     CNAddParticle(level, "pe_gunfire.plist", muzzle, 2, barrel->getRotation() + getRotation());
     level->stopActionByTag(0);
     SHUtilities::scaleLayerToMiddleBottom(level, SHPlatform::sharedPlatform()->getDeviceSize());

@@ -67,9 +67,9 @@ void CNWeapon::removeSelf() {
     removeFromParentAndCleanup(true);
 }
 
-void CNWeapon::addRebound() {
+void CNWeapon::addRebound(const char* off) {
     ++rebounds;
-    CNGameEvents::listener()->onRebound(eventId);
+    CNGameEvents::listener()->onRebound(eventId, off);
 }
 
 void CNWeapon::end(bool explode) {
@@ -81,8 +81,11 @@ void CNWeapon::end(bool explode) {
         return;
     }
     const char* source = getKind() == CNKind::BOMB ? (flags == 1 ? "shell" : "bomb") : "dart";
-    CNGameEvents::listener()->onExplosion(source);
+    CNGameEvents::Cause self;
+    self.weapon = eventId;
+    CNGameEvents::listener()->onExplosion(source, CNGameEvents::openBlast(source), self);
     if (level) level->blast(getPosition(), 40, 80);
+    CNGameEvents::closeBlast();
     CNPlayEffect("shouleibaozha.wav");
     engine::Animation* boom =
         engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");

@@ -14,7 +14,8 @@ class CNWeapon : public PhysicsSprite {
 public:
     // Non-sensor contacts that ended, plus hits on guns.
     unsigned getRebounds() const { return rebounds; }
-    void addRebound();
+    // `off` names what it rebounded off, for the event.
+    void addRebound(const char* off);
     int getEventId() const { return eventId; }
     unsigned getMaxRebounds() const { return maxRebounds; }
     bool isStopNow() const { return stopNow; }
