@@ -46,7 +46,7 @@ def bodies_of(path):
                 w = h = max(w, h) * 1.42
             out.append(("terrain", (x - w / 2, y - h / 2, x + w / 2, y + h / 2), code))
         elif t == "01":
-            out.append(("role", (x - 14, y - G.ROLE_BOTTOM, x + 14, y + 26), code))
+            out.append(("role", (x - 12, y - G.ROLE_BOTTOM + 0.12, x + 12, y + 25), code))
         elif t == "03":
             w, h = G.BARRIER.get((int(code[2]), int(code[3])), (0, 0))
             if (int(code[2]), int(code[3])) == (3, 4):

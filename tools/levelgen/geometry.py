@@ -19,13 +19,15 @@ BARRIER = {(0, 0): (35, 35), (0, 3): (18, 36), (0, 4): (36, 18), (1, 0): (80, 15
            (2, 3): (8, 52), (2, 4): (8, 68), (3, 5): (20, 20)}
 # enemy type -> (body half width, bottom below the position, top above it)
 ENEMY_BODY = {0: (8, 28, 8), 1: (8, 28, 8), 2: (12, 18, 6), 3: (9, 24, 8)}
-ROLE_BOTTOM = 27  # the character's picture reaches 27 points below its position
+ROLE_BOTTOM = 25  # the character's feet are 25 points below its position
+# enemy type -> the picture's half width, and how far it reaches below and above the position
+ENEMY_PICTURE = {0: (20, 28, 22), 1: (20, 28, 22), 2: (16, 18, 7), 3: (15, 25, 10)}
 CAGE_HALF = 17.5
 
 # Big pictures of each stage's sky (centre x, y, radius), kept clear of every element; the stage-one
 # airship sweeps a band.
 SKY = {
-    0: [("circle", 425, 258, 32), ("box", 48, 212, 292, 258)],
+    0: [("circle", 425, 258, 30), ("box", 48, 212, 292, 258)],
     1: [],
     2: [("circle", 390, 255, 34)],
     3: [("circle", 135, 250, 28), ("box", 97, 237, 173, 263)],

@@ -119,7 +119,7 @@ class Draft:
                 return False
         if self.role is not None:
             rx, ry = self.role
-            if G.boxes_overlap(box, (rx - 18, ry - 27, rx + 18, ry + 26), 0):
+            if G.boxes_overlap(box, (rx - 14, ry - G.ROLE_BOTTOM, rx + 14, ry + 27), 0):
                 return False
         return True
 
@@ -190,6 +190,8 @@ def enemy(kind, variant, x, y, facing_left):
              2 * half + (16 if kind == 1 and variant >= 1 else 0), below + above, dart="pass")
     b.anchor_y = y
     b.etype, b.variant = kind, variant
+    ph, pb, pa = G.ENEMY_PICTURE[kind]
+    b.pic = (x - ph, y - pb, x + ph, y + pa)
     return b
 
 
@@ -198,6 +200,10 @@ def place_on(d, make, x, bottom, tries_dx=(0,)):
     for dx in tries_dx:
         b = make(x + dx, bottom)
         if not d.fits(b.box):
+            continue
+        pic = getattr(b, "pic", None)
+        if pic and (pic[0] < G.X_MIN + 1 or pic[2] > G.X_MAX - 1 or pic[3] > G.Y_MAX - 1 or
+                    G.box_hits_sky(d.stage, pic)):
             continue
         if d.stand(b):
             return d.add(b)
@@ -228,7 +234,6 @@ def decompose(stage, level, rng):
     target = max(t2, t3)
     element, first = block_of(stage, level)
     know = taught(stage, level)
-    pos = level / 59.0
     for _ in range(400):
         spare = rng.choice([0, 1, 1, 2] if stage < 2 else [0, 0, 1, 1, 2])
         rest = target - spare
@@ -237,29 +242,20 @@ def decompose(stage, level, rng):
         items = []
         # the block's element first: the level is about it
         items.append(lead_item(element, rng))
-        cages = sum(i["cages"] for i in items)
-        enemies = sum(i["enemies"] for i in items)
         weapons = sum(i["weapons"] for i in items)
-        max_throws = 2 if first else (2 + int(pos * 2) + (1 if stage >= 2 else 0))
-        while 3 * enemies + 2 * cages < rest and weapons < MAX_WEAPONS - spare:
-            if first:
-                extra = {"kind": "dart", "cages": 1, "enemies": 0, "weapons": 1}
-            else:
-                extra = support_item(know, rng)
+        want = rng.randint(1, MAX_WEAPONS - spare)
+        while weapons < want:
+            extra = {"kind": "dart", "cages": 1, "enemies": 0, "weapons": 1} if first else support_item(know, rng)
+            if weapons + extra["weapons"] > MAX_WEAPONS - spare:
+                break
             items.append(extra)
-            cages += extra["cages"]
-            enemies += extra["enemies"]
             weapons += extra["weapons"]
-        del max_throws
-        over = 3 * enemies + 2 * cages - rest
-        # trim or pad with guards (3) and cages (2) on the items that can hold them
         fixed = fit_counts(items, rest, rng, know)
         if not fixed:
             continue
         weapons = sum(i["weapons"] for i in items)
         if weapons + spare > MAX_WEAPONS or weapons == 0:
             continue
-        del over
         return items, spare, target
     return None
 
@@ -313,7 +309,7 @@ def support_item(know, rng):
         options.append({"kind": "chain", "cages": 1, "enemies": 1, "weapons": 1})
     if "bomb" in know:
         options.append({"kind": "bomb", "cages": 1, "enemies": 1, "weapons": 1})
-    if "triple_dart" in know:
+    if "triple_dart" in know and rng.random() < 0.4:
         options.append({"kind": "triple", "cages": 3, "enemies": 0, "weapons": 1})
     if "stab" in know:
         options.append({"kind": "stab", "cages": 1, "enemies": 0, "weapons": 1})
@@ -328,50 +324,47 @@ def capacity(item):
 
 
 def fit_counts(items, rest, rng, know):
-    """Sets the cages and guards of the items so that 2 per cage and 3 per guard make `rest`."""
-    base_cages = [i["cages"] for i in items]
-    for _ in range(200):
-        for i, item in enumerate(items):
-            item["cages"] = base_cages[i]
-            item["enemies"] = item.get("min_enemies", 1 if item.get("shield") or item.get("cover")
-                                       or item.get("patrol") else 0)
-        total = sum(2 * i["cages"] + 3 * i["enemies"] for i in items)
-        guard = 0
-        while total < rest and guard < 50:
-            guard += 1
-            item = rng.choice(items)
-            if item["cages"] + item["enemies"] >= capacity(item):
-                continue
-            if item["kind"] in ("stab", "triple"):
-                continue
-            if item["kind"] == "gun":
-                if item["cages"] >= 2:
-                    continue
-                item["cages"] += 1
-                total += 2
-                continue
-            if item["kind"] == "dart":
-                # a dart lane ends on its one cage; it can only carry more guards
-                if "enemy" not in know or rest - total < 3 or (rest - total) % 2 == 0 and rest - total < 6:
-                    continue
-                item["enemies"] += 1
-                total += 3
-                continue
-            if "enemy" not in know:
-                item["cages"] += 1
-                total += 2
-                continue
-            # guards before cages: a stray throw rarely takes every guard, so they keep three stars
-            # for the player who sees the lane
-            if rest - total >= 3 and ((rest - total) % 2 == 1 or rng.random() < 0.75):
-                item["enemies"] += 1
-                total += 3
-            else:
-                item["cages"] += 1
-                total += 2
-        if total == rest:
-            return True
-    return False
+    """Sets the cages and guards of the items so that 2 per cage and 3 per guard make `rest`
+    (a small search over what each kind of throw can carry)."""
+    guards = "enemy" in know
+
+    def choices(item):
+        k = item["kind"]
+        need = 1 if item.get("shield") or item.get("cover") or item.get("patrol") else 0
+        if k == "dart":
+            out = [(1, e) for e in range(need, 3 if guards else need + 1)]
+        elif k == "triple":
+            out = [(3, 0)]
+        elif k == "stab":
+            out = [(1, 0)]
+        elif k == "bomb":
+            out = [(c, e) for c in (1, 2) for e in range(0, 2 if guards else 1)]
+        elif k == "gun":
+            out = [(1, 0), (2, 0)]
+        else:  # an explosive or a chain and what its blast takes
+            out = [(c, e) for c in range(0, 4) for e in range(need, 4 if guards else need + 1)
+                   if 1 <= c + e <= 4 and (c >= 1 or k == "chain" or e >= 1)]
+        rng.shuffle(out)
+        return out
+
+    options = [choices(i) for i in items]
+    picked = [None] * len(items)
+
+    def search(i, left):
+        if i == len(items):
+            return left == 0
+        for c, e in options[i]:
+            if 2 * c + 3 * e <= left:
+                picked[i] = (c, e)
+                if search(i + 1, left - 2 * c - 3 * e):
+                    return True
+        return False
+
+    if not search(0, rest):
+        return False
+    for item, (c, e) in zip(items, picked):
+        item["cages"], item["enemies"] = c, e
+    return sum(i["cages"] for i in items) > 0
 
 
 # ---------------------------------------------------------------- building a draft
@@ -767,6 +760,7 @@ def patrol_near(d, centre, rng):
                     getattr(centre, "ledge", None) is None:
                 continue
         d.add(e)
+        d.waits = True  # where the guard is when the blast comes depends on the time
         e.patrol = (x - half, x + half)
         d.flags = getattr(d, "flags", []) + [(x - half - 10, e.anchor_y), (x + half + 10, e.anchor_y)]
         return e
@@ -821,6 +815,7 @@ def gun_lane(d, item, gone, rng):
                 continue
             gun.lane = a
             gun.cluster = inside
+            d.waits = True  # the barrel swings: the shell's way depends on when the gun is hit
             for c in inside:
                 c.lane = a
                 c.in_chamber = True
@@ -925,9 +920,8 @@ def close_direct_lines(d, rng):
     """Puts a wall on the straight line from the character to every goal that can be hit head-on,
     keeping the planned lanes open."""
     rx, ry = d.role
-    goals = [b for b in d.bodies if b.kind in ("cage", "tnt", "enemy") and not getattr(b, "in_chamber", False)]
-    if d.stage == 0 and d.level < 20:
-        goals = [g for g in goals if g.kind != "enemy"]
+    # the guards on a lane fall to its dart anyway; the naive player's play decides the rest
+    goals = [b for b in d.bodies if b.kind in ("cage", "tnt") and not getattr(b, "in_chamber", False)]
     element = d.element
     for g in goals:
         if G.seg_clear(d.bodies, rx, ry, g.x, g.y, ignore=(g,)) is False:
@@ -963,8 +957,7 @@ def close_direct_lines(d, rng):
                 continue
             closed = True
             break
-        if not closed and d.stage * 60 + d.level >= 20:
-            return False
+        del closed
     return lanes_hold(d)
 
 
@@ -1003,6 +996,17 @@ def lanes_hold(d, strict=False):
             goals.setdefault(b.lane, []).append(b)
     seen = set()
     for a, k in zip(d.throws, d.kinds):
+        if k == 1:
+            # each dart of a triple throw ends on one of its three cages
+            cages = goals.get(a, [])
+            for turn in (0, 15, -15):
+                met, stopped = G.trace_dart(d.bodies, d.role[0], d.role[1], math.radians(a + turn), 6, gone)
+                if not stopped or met[-1][0] not in cages:
+                    return False
+                if strict and not robust(d, a + turn, met[-1][0], gone, 6, spread=0.5):
+                    return False
+            gone.extend(cages)
+            continue
         if k != 0 or a in seen:
             continue
         seen.add(a)
@@ -1096,7 +1100,9 @@ def solve_throws(sim, path, d, stage, level):
         res = sim.run(path, stage, level, throws, frames=6000)
         if res is None:
             return None
-        return (res["score"], res["remaining"]["companions"], res["result"] == "won")
+        left = res["remaining"]
+        return (res["score"], left["companions"], left["barriers"], left["enemies"], left["explosives"],
+                res["result"] == "won")
 
     def gain(a, want):
         t = touch_for(rx, ry, a)
@@ -1106,7 +1112,7 @@ def solve_throws(sim, path, d, stage, level):
 
     for i, a in enumerate(d.throws):
         want = outcome(plan[: i + 1])
-        if want is None or (i == last and not want[2]):
+        if want is None or (i == last and not want[-1]):
             return None
         best_a = None
         for k in (0, -2, 2, -4, 4, -6, 6, -8, 8):
@@ -1124,11 +1130,11 @@ def solve_throws(sim, path, d, stage, level):
     return aims
 
 
-def window_ok(sim, path, stage, level, role, throws, turn=0.75):
+def window_ok(sim, path, stage, level, role, throws, turn=0.8):
     rx, ry = role
     for i in range(len(throws)):
         for sign in (-1, 1):
-            for step in (turn / 2, turn):
+            for step in (0.2, 0.4, 0.6, turn):
                 t = list(throws)
                 a = angle_of(rx, ry, t[i]) + sign * step
                 t[i] = touch_for(rx, ry, a)
