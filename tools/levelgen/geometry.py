@@ -243,8 +243,6 @@ def arc_first(bodies, x, y, angle, gone=()):
                 continue
             bx = b.box
             if bx[0] - r <= px <= bx[2] + r and bx[1] - r <= py <= bx[3] + r:
-                if b.dart == "pass" and b.kind == "glass" and False:
-                    continue
                 return b, (px, py)
     return None, (x, y)
 

@@ -93,7 +93,8 @@ def taught(stage, level):
 # ---------------------------------------------------------------- the draft
 
 
-FAIL = {}
+# Why drafts fail, by the step that failed (read when tuning the tool).
+FAILURES = {}
 
 
 class Draft:
@@ -334,7 +335,7 @@ def fit_counts(items, rest, rng, know):
         if k == "dart":
             out = [(1, e) for e in range(need, 3 if guards else need + 1)]
         elif k == "triple":
-            out = [(3, 0)]
+            out = [(3, 0), (2, 0), (1, 0)]
         elif k == "stab":
             out = [(1, 0)]
         elif k == "bomb":
@@ -393,13 +394,13 @@ def draft(stage, level, seed):
     for n, item in enumerate(items):
         ok = build_item(d, item, gone, rng)
         if not ok:
-            FAIL[item["kind"] + str(n)] = FAIL.get(item["kind"] + str(n), 0) + 1
+            FAILURES[item["kind"] + str(n)] = FAILURES.get(item["kind"] + str(n), 0) + 1
             return None
     if not lanes_hold(d):
-        FAIL["hold"] = FAIL.get("hold", 0) + 1
+        FAILURES["hold"] = FAILURES.get("hold", 0) + 1
         return None
     if not close_direct_lines(d, rng):
-        FAIL["close"] = FAIL.get("close", 0) + 1
+        FAILURES["close"] = FAILURES.get("close", 0) + 1
         return None
     pockets(d, rng)
     return d
@@ -727,7 +728,7 @@ def cluster(d, item, tnt, rng, gone):
             if b is None:
                 continue
             dist = math.hypot(b.x - centre.x, (getattr(b, "anchor_y", b.y)) - centre.y)
-            if dist > 64 or not G.seg_clear(d.bodies, centre.x, centre.y, b.x, b.y, ignore=(centre, b)) and False:
+            if dist > 64:
                 remove_with_ledge(d, b)
                 continue
             placed = b
@@ -830,9 +831,10 @@ def triple_lane(d, item, gone, rng, a):
     """Three cages, one on each dart of a triple throw."""
     mark = len(d.bodies)
     placed = []
-    for k, turn in enumerate((0, 15, -15)):
+    for k, turn in enumerate((0, 15, -15)[: item["cages"]]):
         pts, met = G.dart_path(d.bodies, d.role[0], d.role[1], math.radians(a + turn), gone, 6)
-        spots = spots_on_path(pts, 0 if k else 1)
+        # short lanes only (straight, or one rebound): three long bank shots never agree
+        spots = [p for p in spots_on_path(pts, 0) if p[2] <= 1]
         rng.shuffle(spots)
         for sx, sy, seg in spots[:25]:
             bottom = sy - G.CAGE_HALF
@@ -841,7 +843,8 @@ def triple_lane(d, item, gone, rng, a):
             c = place_on(d, make_cage(0), sx, bottom)
             if c is None:
                 continue
-            if robust(d, a + turn, c, gone, 6, spread=0.5):
+            if robust(d, a + turn, c, gone, 6):
+                c.turn = turn
                 placed.append(c)
                 break
             remove_with_ledge(d, c)
@@ -850,8 +853,6 @@ def triple_lane(d, item, gone, rng, a):
             return False
     for c in placed:
         c.lane = a
-    extra = item["cages"] - 3
-    del extra
     d.throws.append(a)
     d.kinds.append(1)
     gone.extend(placed)
@@ -918,7 +919,7 @@ def build_arc(d, item, gone, rng):
 
 def close_direct_lines(d, rng):
     """Puts a wall on the straight line from the character to every goal that can be hit head-on,
-    keeping the planned lanes open."""
+    wherever one fits and keeps the planned lanes open."""
     rx, ry = d.role
     # the guards on a lane fall to its dart anyway; the naive player's play decides the rest
     goals = [b for b in d.bodies if b.kind in ("cage", "tnt") and not getattr(b, "in_chamber", False)]
@@ -926,7 +927,6 @@ def close_direct_lines(d, rng):
     for g in goals:
         if G.seg_clear(d.bodies, rx, ry, g.x, g.y, ignore=(g,)) is False:
             continue
-        closed = False
         for _ in range(30):
             t = rng.uniform(0.45, 0.85)
             x, y = rx + (g.x - rx) * t, ry + (g.y - ry) * t
@@ -955,9 +955,7 @@ def close_direct_lines(d, rng):
             if G.seg_clear(d.bodies, rx, ry, g.x, g.y, ignore=(g,)) or not lanes_hold(d):
                 del d.bodies[mark:]
                 continue
-            closed = True
             break
-        del closed
     return lanes_hold(d)
 
 
@@ -997,11 +995,12 @@ def lanes_hold(d, strict=False):
     seen = set()
     for a, k in zip(d.throws, d.kinds):
         if k == 1:
-            # each dart of a triple throw ends on one of its three cages
+            # each dart of a triple throw that has a cage on its lane ends on it
             cages = goals.get(a, [])
-            for turn in (0, 15, -15):
+            for c in cages:
+                turn = getattr(c, "turn", 0)
                 met, stopped = G.trace_dart(d.bodies, d.role[0], d.role[1], math.radians(a + turn), 6, gone)
-                if not stopped or met[-1][0] not in cages:
+                if not stopped or met[-1][0] is not c:
                     return False
                 if strict and not robust(d, a + turn, met[-1][0], gone, 6, spread=0.5):
                     return False
@@ -1338,7 +1337,7 @@ def main():
                     entry["waits"] = [0.0] * len(cand["throws"])
                 if first:
                     entry["first"] = True
-                if cand["breather"]:
+                if cand["breather"] and l in BREATHER_SLOTS:
                     entry["breather"] = True
                 solutions[key] = entry
                 report[key] = {k: cand[k] for k in ("win", "three", "naive", "difficulty", "rebound", "weapons",
