@@ -799,9 +799,7 @@ def gun_lane(d, item, gone, rng):
             parts = [d.terrain(9, gx - 53, floor_y + 20), d.terrain(9, gx + 53, floor_y + 20),
                      d.terrain(5, gx - 35, floor_y + 50), d.terrain(5, gx + 35, floor_y + 50)]
             if floor_y > G.Y_MIN:
-                parts.append(d.terrain(8, gx, floor_y - 10))
-                parts.append(d.terrain(0, gx - 51, floor_y - 10))
-                parts.append(d.terrain(0, gx + 51, floor_y - 10))
+                parts.append(d.terrain(8, gx, floor_y - 10))  # the walls stand on its ends
             gun = Body("gun", "0900", gx, gy, 30, 16, angle=180, dart="stop")
             if not all(d.fits(p.box) for p in parts + [gun]):
                 continue
