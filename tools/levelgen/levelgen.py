@@ -6,18 +6,23 @@ A draft is built throw by throw. For each planned throw the tool first places th
 is about (a stone slab or iron block to bank off, a glass pane, a crate, a row of guards, an
 explosive and what its blast reaches), then traces a dart from the character to that piece, follows
 its rebound and puts the goal (a cage on its own ledge, an explosive) on the path after it. The
-straight line from the character to each goal is then closed (a wall, a block of the level's
-material), so that aiming at the goal is not the answer. Every goal, guard and explosive stands on
-the floor or on a terrain ledge; nothing overlaps, leaves the frame or covers the sky pictures.
+straight line from the character to each goal is then closed where a wall (or a block of the
+level's material) fits, so that aiming at the goal is not the answer, and walls and roofs make a
+pocket round each goal. Every goal, guard and explosive stands on the floor or on a terrain ledge;
+nothing overlaps, leaves the frame or covers the sky pictures.
 
 Each draft is then played: untouched it must stay still; its planned throws, refined in the
 simulator, must earn three stars on ten seeds and with every throw turned 0.8 degrees either way;
 random play (64 seeds, each weapon along a direction drawn from the half-turn facing the field)
 must win at most 30 % and three-star at most 3 % (breathers 60 % / 15 %); from 1-21 on the naive
-player (each weapon aimed at the nearest goal) must not three-star. Of the drafts that pass, the one
-whose measured difficulty suits the slot is kept.
+player (each weapon aimed at the nearest goal) must not three-star; the element the level teaches
+must be on the play's path. Of the drafts that play, the tool keeps the first that meets every goal
+(and, where it can, frees its last companion with a bank shot), else the one that misses least;
+when half its time goes by without one, it falls back on plain drafts. Difficulty is measured but
+does not yet decide which draft a slot gets.
 
-usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S-L ...] [--jobs N] [--tries N]
+usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S|S-L ...] [--jobs N] [--tries N]
+                   [--budget SECONDS]
 The set pieces (levels 15, 30, 45 and 60 of each stage) are hand-built: the tool never writes them.
 """
 import argparse
