@@ -58,9 +58,12 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the game's randomness (default 1)\n"
            "  --social FILE       simulated Facebook/WeChat answers\n"
            "  --script FILE       input script: 'F down X Y', 'F move X Y', 'F up X Y', 'F back',\n"
-           "                      'F shot FILE' (F frame number, X Y window points from lower left)\n"
+           "                      'F shot FILE' (F frame number, X Y window points from lower left);\n"
+           "                      presses are a finger's unless the line ends in 'mouse'\n"
+           "                      ('F down X Y mouse'): the aim mark then sits at the pointer\n"
            "  --events FILE       write the event trace (JSON lines)\n"
            "  --level S-L         start level L of stage S at once (1-based; spends a life)\n"
+           "  --version           print the version and exit\n"
            "  --help              show this help\n";
 }
 
@@ -166,6 +169,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
             result.outcome = Outcome::HELP;
             return result;
         }
+        if (name == "--version") {
+            result.outcome = Outcome::VERSION;
+            return result;
+        }
         if (name == "--headless" || name == "--no-render") {
             if (inlineValue) return fail("option '" + name + "' takes no value");
             if (name == "--headless")
@@ -200,6 +207,11 @@ bool CommandLine::parseMain(int argc, char** argv, const std::string& defaultSer
                           engine::FileUtils::getInstance()->getWritablePath());
     if (parsed.outcome == Outcome::HELP) {
         std::fputs(usage().c_str(), stdout);
+        exitCode = DesktopShell::EXIT_OK;
+        return false;
+    }
+    if (parsed.outcome == Outcome::VERSION) {
+        std::printf("vexmoor %s\n", VEXMOOR_VERSION);
         exitCode = DesktopShell::EXIT_OK;
         return false;
     }

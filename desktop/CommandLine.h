@@ -10,7 +10,7 @@ namespace desktop {
 
 class CommandLine {
 public:
-    enum class Outcome { RUN, HELP, ERROR };
+    enum class Outcome { RUN, HELP, VERSION, ERROR };
     struct Result {
         Outcome outcome = Outcome::RUN;
         engine::LaunchOptions options;

@@ -56,7 +56,9 @@ bool InputScript::parse(const std::string& text, std::string* error) {
             c.kind = verb == "down"   ? Command::Kind::DOWN
                      : verb == "move" ? Command::Kind::MOVE
                                       : Command::Kind::UP;
-            if (words.size() != 4) return fail("'" + verb + "' needs X and Y");
+            c.mouse = words.size() == 5 && words[4] == "mouse";
+            if (words.size() != 4 && !c.mouse)
+                return fail("'" + verb + "' needs X and Y, then 'mouse' or nothing");
             if (!parseCoordinate(words[2], &c.x) || !parseCoordinate(words[3], &c.y))
                 return fail("X and Y must be numbers");
         } else if (verb == "back") {

@@ -1,7 +1,8 @@
 // The input script of --script: one command a line, "F down X Y", "F move X Y", "F up X Y",
 // "F back" or "F shot FILE", F the frame (1 = the first frame) and X, Y window points from the
 // lower left. Blank lines and lines starting with '#' are skipped. Commands keep file order within
-// a frame.
+// a frame. A down, move or up is a finger unless the word "mouse" ends it ("F down X Y mouse"):
+// the game marks a finger's aim beside the finger, a mouse's at the pointer.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ public:
         std::uint64_t frame = 0;
         Kind kind = Kind::DOWN;
         float x = 0, y = 0;
-        std::string file;  // for SHOT
+        bool mouse = false;  // for DOWN, MOVE, UP
+        std::string file;    // for SHOT
         int line = 0;
     };
 

@@ -13,15 +13,17 @@ void ScriptPlayer::deliverInput(std::uint64_t frame) {
     for (; next_ < commands.size() && commands[next_].frame <= frame; ++next_) {
         const InputScript::Command& c = commands[next_];
         engine::Vec2 design = director->windowToDesign(engine::Vec2(c.x, c.y));
+        const engine::Touch::Source source =
+            c.mouse ? engine::Touch::Source::MOUSE : engine::Touch::Source::FINGER;
         switch (c.kind) {
             case Kind::DOWN:
-                director->queueTouch(Phase::BEGAN, 0, design);
+                director->queueTouch(Phase::BEGAN, 0, design, source);
                 break;
             case Kind::MOVE:
-                director->queueTouch(Phase::MOVED, 0, design);
+                director->queueTouch(Phase::MOVED, 0, design, source);
                 break;
             case Kind::UP:
-                director->queueTouch(Phase::ENDED, 0, design);
+                director->queueTouch(Phase::ENDED, 0, design, source);
                 break;
             case Kind::BACK:
                 director->queueBackKey();

@@ -9,6 +9,7 @@
 #include "GameApp.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
+#include "desktop/InstallLayout.h"
 #include "net/BKNetWrapper.h"
 #include "platform/desktop/MXDesktopBridge.h"
 #include "platform/desktop/MXDesktopPlatform.h"
@@ -17,20 +18,31 @@
 int main(int argc, char** argv) {
     engine::LaunchOptions parsed;
     int exitCode = 0;
-    if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL, VEXMOOR_DEFAULT_RESOURCES, parsed,
+    if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL,
+                                         desktop::InstallLayout::resourcesDir(VEXMOOR_DEFAULT_RESOURCES), parsed,
                                          exitCode))
         return exitCode;
 
     desktop::DesktopShell shell(parsed);
     shell.setHeadlessFrameGate([] {
         // The simulated platform answers and the network transfers finish before the next
-        // virtual frame (bounded, so a hung peer cannot stall a run for long).
+        // virtual frame. The wait is bounded per stretch of network activity, not per frame, so
+        // a peer that never answers stalls a run once, for at most 10 s; the frames then run on
+        // and the game meets the silence as a player would.
+        static std::chrono::steady_clock::time_point deadline;
+        static bool busy = false;
         if (MXDesktopBridge* bridge = MXDesktopPlatform::installed()) bridge->waitUntilIdle();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        if (SHSupports::SHHttpRequest::activeWorkerCount() == 0) {
+            busy = false;
+            return;
+        }
+        if (!busy) deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        busy = true;
         while (SHSupports::SHHttpRequest::activeWorkerCount() > 0 &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        if (SHSupports::SHHttpRequest::activeWorkerCount() == 0) busy = false;
     });
     shell.setVisibilityHook([](bool shown) {
         GameApp* app = GameApp::sharedApp();

@@ -7,7 +7,8 @@ const char* ServerOptions::usage() {
            "  --db FILE      SQLite database, created on first start\n"
            "  --port P       TCP port; 0 picks a free one (printed as \"listening on HOST:PORT\")\n"
            "  --host ADDR    address to listen on (default 127.0.0.1)\n"
-           "  --config FILE  JSON settings (life period, application version); defaults when absent\n";
+           "  --config FILE  JSON settings (life period, application version); defaults when absent\n"
+           "  --version      print the version and exit\n";
 }
 
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
@@ -17,6 +18,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            return options;
+        }
+        if (name == "--version") {
+            options.version = true;
             return options;
         }
         if (name != "--db" && name != "--port" && name != "--host" && name != "--config") {

@@ -13,6 +13,7 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     std::string configPath;
     bool help = false;
+    bool version = false;
 
     // On failure returns nothing and sets error to a one-line reason.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);

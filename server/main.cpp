@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
         std::cout << ServerOptions::usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "vexmoor-server " << VEXMOOR_VERSION << '\n';
+        return 0;
+    }
 
     ServerConfig config;
     if (!options->configPath.empty()) {

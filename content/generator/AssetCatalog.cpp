@@ -30,6 +30,7 @@ AssetList AssetCatalog::build() {
     EffectArt::registerAll(list);
     InterfaceArt::registerAll(list);
     TextArt::registerAll(list);
+    TextArt::registerAimGuide(list);
     FontSheets::registerAll(list);
     ParticleFiles::registerAll(list);
     return list;

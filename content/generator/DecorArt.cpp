@@ -173,6 +173,12 @@ void DecorArt::registerAll(AssetList& l) {
             c.stroke(Color(0.1, 0.1, 0.2, 0.5 - i * 0.03), 0.6);
         }
     });
+    // One dot of the eye line: the aim guide draws its paths with it.
+    l.picture("scene/aimdot.png", 6, 6, [](Canvas& c, Rng&) {
+        c.circle(3, 3, 2.2);
+        c.fill(Color(1, 1, 1, 0.95));
+        c.stroke(Color(0.1, 0.1, 0.2, 0.5), 0.6);
+    });
     l.picture("scene/target.png", 26, 26, [](Canvas& c, Rng&) {
         cairo_t* cr = c.cr();
         c.circle(13, 13, 9);

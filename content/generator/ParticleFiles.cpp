@@ -7,17 +7,33 @@
 #include "UiKit.h"
 
 namespace {
-struct Emitter {
-    std::string name, texture;
-    int maxParticles;
-    double duration, rate, life, lifeVar, angle, angleVar, speed, speedVar, gravityX, gravityY;
-    double posVarX, posVarY, startSize, startSizeVar, endSize, endSizeVar;
-    double rotStart, rotStartVar, rotEnd, rotEndVar;
-    Color start, startVar, end, endVar;
-    int blendSrc, blendDst;
+// A value and how far each particle may stray from it either way.
+struct Spread {
+    double value = 0, variance = 0;
+};
+
+struct Pair {
+    double x = 0, y = 0;
 };
 
 constexpr int kSrcAlpha = 770, kOne = 1, kOneMinusSrcAlpha = 771;
+
+// One particle file: what is emitted, for how long, how each particle moves and changes.
+struct Emitter {
+    std::string name, texture;
+    int maxParticles = 0;
+    double duration = 0;  // seconds of emission (the particles then live out their lives)
+    double rate = 0;      // particles a second
+    Spread life;          // seconds
+    Spread angle;         // degrees, 90 is straight up
+    Spread speed;         // points a second
+    Pair gravity;         // points a second squared
+    Pair positionVariance;
+    Spread startSize, endSize;          // points
+    Spread startRotation, endRotation;  // degrees
+    Color startColor, startColorVariance, endColor, endColorVariance{0, 0, 0, 0};
+    int blendSource = kSrcAlpha, blendDestination = kOneMinusSrcAlpha;
+};
 
 bool write(const Emitter& e, const std::string& path, std::string* error) {
     PlistWriter p;
@@ -25,39 +41,183 @@ bool write(const Emitter& e, const std::string& path, std::string* error) {
     p.integer("maxParticles", e.maxParticles);
     p.real("duration", e.duration);
     p.real("emissionRate", e.rate);
-    p.real("particleLifespan", e.life);
-    p.real("particleLifespanVariance", e.lifeVar);
-    p.real("angle", e.angle);
-    p.real("angleVariance", e.angleVar);
-    p.real("speed", e.speed);
-    p.real("speedVariance", e.speedVar);
-    p.real("gravityx", e.gravityX);
-    p.real("gravityy", e.gravityY);
-    p.real("sourcePositionVariancex", e.posVarX);
-    p.real("sourcePositionVariancey", e.posVarY);
-    p.real("startParticleSize", e.startSize);
-    p.real("startParticleSizeVariance", e.startSizeVar);
-    p.real("finishParticleSize", e.endSize);
-    p.real("finishParticleSizeVariance", e.endSizeVar);
-    p.real("rotationStart", e.rotStart);
-    p.real("rotationStartVariance", e.rotStartVar);
-    p.real("rotationEnd", e.rotEnd);
-    p.real("rotationEndVariance", e.rotEndVar);
+    p.real("particleLifespan", e.life.value);
+    p.real("particleLifespanVariance", e.life.variance);
+    p.real("angle", e.angle.value);
+    p.real("angleVariance", e.angle.variance);
+    p.real("speed", e.speed.value);
+    p.real("speedVariance", e.speed.variance);
+    p.real("gravityx", e.gravity.x);
+    p.real("gravityy", e.gravity.y);
+    p.real("sourcePositionVariancex", e.positionVariance.x);
+    p.real("sourcePositionVariancey", e.positionVariance.y);
+    p.real("startParticleSize", e.startSize.value);
+    p.real("startParticleSizeVariance", e.startSize.variance);
+    p.real("finishParticleSize", e.endSize.value);
+    p.real("finishParticleSizeVariance", e.endSize.variance);
+    p.real("rotationStart", e.startRotation.value);
+    p.real("rotationStartVariance", e.startRotation.variance);
+    p.real("rotationEnd", e.endRotation.value);
+    p.real("rotationEndVariance", e.endRotation.variance);
     auto color = [&](const std::string& prefix, const Color& c) {
         p.real(prefix + "Red", c.r);
         p.real(prefix + "Green", c.g);
         p.real(prefix + "Blue", c.b);
         p.real(prefix + "Alpha", c.a);
     };
-    color("startColor", e.start);
-    color("startColorVariance", e.startVar);
-    color("finishColor", e.end);
-    color("finishColorVariance", e.endVar);
-    p.integer("blendFuncSource", e.blendSrc);
-    p.integer("blendFuncDestination", e.blendDst);
+    color("startColor", e.startColor);
+    color("startColorVariance", e.startColorVariance);
+    color("finishColor", e.endColor);
+    color("finishColorVariance", e.endColorVariance);
+    p.integer("blendFuncSource", e.blendSource);
+    p.integer("blendFuncDestination", e.blendDestination);
     p.string("textureFileName", e.texture);
     p.endDict();
     return p.save(path, error);
+}
+
+Emitter spark() {
+    Emitter e;
+    e.name = "pe_spark.plist";
+    e.texture = "pe_spark.png";
+    e.maxParticles = 24;
+    e.duration = 0.08;
+    e.rate = 300;
+    e.life = {0.3, 0.1};
+    e.angle = {0, 180};
+    e.speed = {90, 35};
+    e.gravity = {0, -120};
+    e.positionVariance = {2, 2};
+    e.startSize = {9, 3};
+    e.endSize = {2, 1};
+    e.startRotation = {0, 0};
+    e.endRotation = {0, 0};
+    e.startColor = Color(1, 0.95, 0.6, 1);
+    e.startColorVariance = Color(0, 0.05, 0.2, 0);
+    e.endColor = Color(1, 0.5, 0.1, 0);
+    e.blendSource = kSrcAlpha;
+    e.blendDestination = kOne;
+    return e;
+}
+
+Emitter glass() {
+    Emitter e;
+    e.name = "pe_glass.plist";
+    e.texture = "pe_glass.png";
+    e.maxParticles = 30;
+    e.duration = 0.1;
+    e.rate = 300;
+    e.life = {0.9, 0.25};
+    e.angle = {90, 80};
+    e.speed = {110, 50};
+    e.gravity = {0, -420};
+    e.positionVariance = {10, 10};
+    e.startSize = {10, 4};
+    e.endSize = {6, 2};
+    e.startRotation = {0, 180};
+    e.endRotation = {0, 360};
+    e.startColor = Color(0.75, 0.93, 1, 0.95);
+    e.startColorVariance = Color(0.1, 0.05, 0, 0.05);
+    e.endColor = Color(0.7, 0.9, 1, 0);
+    e.blendSource = kSrcAlpha;
+    e.blendDestination = kOneMinusSrcAlpha;
+    return e;
+}
+
+Emitter wood() {
+    Emitter e;
+    e.name = "pe_wood.plist";
+    e.texture = "pe_wood.png";
+    e.maxParticles = 28;
+    e.duration = 0.1;
+    e.rate = 280;
+    e.life = {0.9, 0.25};
+    e.angle = {90, 80};
+    e.speed = {100, 45};
+    e.gravity = {0, -450};
+    e.positionVariance = {10, 6};
+    e.startSize = {10, 3};
+    e.endSize = {7, 2};
+    e.startRotation = {0, 180};
+    e.endRotation = {0, 360};
+    e.startColor = Color(0.8, 0.55, 0.3, 1);
+    e.startColorVariance = Color(0.1, 0.08, 0.05, 0);
+    e.endColor = Color(0.6, 0.4, 0.2, 0);
+    e.blendSource = kSrcAlpha;
+    e.blendDestination = kOneMinusSrcAlpha;
+    return e;
+}
+
+Emitter cover() {
+    Emitter e;
+    e.name = "pe_cover.plist";
+    e.texture = "pe_cover.png";
+    e.maxParticles = 36;
+    e.duration = 0.1;
+    e.rate = 360;
+    e.life = {0.6, 0.2};
+    e.angle = {90, 180};
+    e.speed = {90, 30};
+    e.gravity = {0, -60};
+    e.positionVariance = {20, 20};
+    e.startSize = {12, 4};
+    e.endSize = {3, 2};
+    e.startRotation = {0, 0};
+    e.endRotation = {0, 0};
+    e.startColor = Color(0.7, 0.95, 1, 0.9);
+    e.startColorVariance = Color(0.1, 0.05, 0, 0.1);
+    e.endColor = Color(0.6, 0.9, 1, 0);
+    e.blendSource = kSrcAlpha;
+    e.blendDestination = kOneMinusSrcAlpha;
+    return e;
+}
+
+Emitter gunfire() {
+    Emitter e;
+    e.name = "pe_gunfire.plist";
+    e.texture = "pe_gunfire.png";
+    e.maxParticles = 30;
+    e.duration = 0.1;
+    e.rate = 300;
+    e.life = {0.35, 0.1};
+    e.angle = {0, 15};
+    e.speed = {120, 40};
+    e.gravity = {0, 20};
+    e.positionVariance = {2, 2};
+    e.startSize = {16, 5};
+    e.endSize = {30, 6};
+    e.startRotation = {0, 90};
+    e.endRotation = {0, 90};
+    e.startColor = Color(1, 0.85, 0.4, 1);
+    e.startColorVariance = Color(0, 0.1, 0.1, 0);
+    e.endColor = Color(0.6, 0.55, 0.55, 0);
+    e.blendSource = kSrcAlpha;
+    e.blendDestination = kOne;
+    return e;
+}
+
+Emitter star() {
+    Emitter e;
+    e.name = "pe_star.plist";
+    e.texture = "pe_star.png";
+    e.maxParticles = 20;
+    e.duration = 0.15;
+    e.rate = 130;
+    e.life = {0.8, 0.2};
+    e.angle = {90, 180};
+    e.speed = {70, 30};
+    e.gravity = {0, -80};
+    e.positionVariance = {6, 6};
+    e.startSize = {16, 5};
+    e.endSize = {4, 2};
+    e.startRotation = {0, 180};
+    e.endRotation = {0, 360};
+    e.startColor = Color(1, 0.9, 0.35, 1);
+    e.startColorVariance = Color(0, 0.08, 0.2, 0);
+    e.endColor = Color(1, 0.7, 0.2, 0);
+    e.blendSource = kSrcAlpha;
+    e.blendDestination = kOne;
+    return e;
 }
 
 void glow(Canvas& c, const Color& core) {
@@ -68,183 +228,7 @@ void glow(Canvas& c, const Color& core) {
 }  // namespace
 
 void ParticleFiles::registerAll(AssetList& l) {
-    const Color none(0, 0, 0, 0);
-    const Emitter emitters[] = {
-        {"pe_spark.plist",
-         "pe_spark.png",
-         24,
-         0.08,
-         300,
-         0.3,
-         0.1,
-         0,
-         180,
-         90,
-         35,
-         0,
-         -120,
-         2,
-         2,
-         9,
-         3,
-         2,
-         1,
-         0,
-         0,
-         0,
-         0,
-         Color(1, 0.95, 0.6, 1),
-         Color(0, 0.05, 0.2, 0),
-         Color(1, 0.5, 0.1, 0),
-         none,
-         kSrcAlpha,
-         kOne},
-        {"pe_glass.plist",
-         "pe_glass.png",
-         30,
-         0.1,
-         300,
-         0.9,
-         0.25,
-         90,
-         80,
-         110,
-         50,
-         0,
-         -420,
-         10,
-         10,
-         10,
-         4,
-         6,
-         2,
-         0,
-         180,
-         0,
-         360,
-         Color(0.75, 0.93, 1, 0.95),
-         Color(0.1, 0.05, 0, 0.05),
-         Color(0.7, 0.9, 1, 0),
-         none,
-         kSrcAlpha,
-         kOneMinusSrcAlpha},
-        {"pe_wood.plist",
-         "pe_wood.png",
-         28,
-         0.1,
-         280,
-         0.9,
-         0.25,
-         90,
-         80,
-         100,
-         45,
-         0,
-         -450,
-         10,
-         6,
-         10,
-         3,
-         7,
-         2,
-         0,
-         180,
-         0,
-         360,
-         Color(0.8, 0.55, 0.3, 1),
-         Color(0.1, 0.08, 0.05, 0),
-         Color(0.6, 0.4, 0.2, 0),
-         none,
-         kSrcAlpha,
-         kOneMinusSrcAlpha},
-        {"pe_cover.plist",
-         "pe_cover.png",
-         36,
-         0.1,
-         360,
-         0.6,
-         0.2,
-         90,
-         180,
-         90,
-         30,
-         0,
-         -60,
-         20,
-         20,
-         12,
-         4,
-         3,
-         2,
-         0,
-         0,
-         0,
-         0,
-         Color(0.7, 0.95, 1, 0.9),
-         Color(0.1, 0.05, 0, 0.1),
-         Color(0.6, 0.9, 1, 0),
-         none,
-         kSrcAlpha,
-         kOneMinusSrcAlpha},
-        {"pe_gunfire.plist",
-         "pe_gunfire.png",
-         30,
-         0.1,
-         300,
-         0.35,
-         0.1,
-         0,
-         15,
-         120,
-         40,
-         0,
-         20,
-         2,
-         2,
-         16,
-         5,
-         30,
-         6,
-         0,
-         90,
-         0,
-         90,
-         Color(1, 0.85, 0.4, 1),
-         Color(0, 0.1, 0.1, 0),
-         Color(0.6, 0.55, 0.55, 0),
-         none,
-         kSrcAlpha,
-         kOne},
-        {"pe_star.plist",
-         "pe_star.png",
-         20,
-         0.15,
-         130,
-         0.8,
-         0.2,
-         90,
-         180,
-         70,
-         30,
-         0,
-         -80,
-         6,
-         6,
-         16,
-         5,
-         4,
-         2,
-         0,
-         180,
-         0,
-         360,
-         Color(1, 0.9, 0.35, 1),
-         Color(0, 0.08, 0.2, 0),
-         Color(1, 0.7, 0.2, 0),
-         none,
-         kSrcAlpha,
-         kOne},
-    };
+    const Emitter emitters[] = {spark(), glass(), wood(), cover(), gunfire(), star()};
     for (const auto& e : emitters)
         l.file(e.name, [e](const std::string& path, std::string* err) { return write(e, path, err); });
 

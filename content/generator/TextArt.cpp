@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "UiKit.h"
 
@@ -187,5 +188,15 @@ void TextArt::registerAll(AssetList& l) {
                     {{22, 13.0 + pressed * 1.5}, {38, 13.0 + pressed * 1.5}, {30, 23.0 + pressed * 1.5}});
                 c.fill(Color(1, 1, 1, 0.9));
             });
+    }
+}
+
+void TextArt::registerAimGuide(AssetList& l) {
+    const std::pair<const char*, const char*> captions[] = {
+        {"", "AIM GUIDE"}, {"-zh", "瞄准线"}, {"-ja", "照準ガイド"}, {"-ko", "조준선"}};
+    for (const auto& [suffix, words] : captions) {
+        const std::string text = words;
+        l.picture(std::string("gongyong/aimguide") + suffix + ".png", 140, 28,
+                  [text](Canvas& c, Rng&) { title(c, text, 70, 14, 18, 130); });
     }
 }

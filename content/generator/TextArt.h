@@ -8,4 +8,6 @@
 class TextArt {
 public:
     static void registerAll(AssetList& list);
+    // The settings' "AIM GUIDE" caption, in the four languages ("-zh", "-ja", "-ko").
+    static void registerAimGuide(AssetList& list);
 };

@@ -4,10 +4,12 @@
 //   vexmoor-assets --list          print every relative file name it writes
 //   vexmoor-assets --sheet OUT.png one contact sheet of every picture, for review
 //                                  (--only TEXT keeps the pictures whose name contains TEXT)
+//   vexmoor-assets --icons DIR     the desktop icon at every size, as DIR/hicolor/NxN/apps/vexmoor.png
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "AppIcon.h"
 #include "AssetCatalog.h"
 #include "AssetWriter.h"
 #include "ContactSheet.h"
@@ -15,13 +17,13 @@
 namespace {
 int usage() {
     std::fprintf(stderr,
-                 "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N]\n");
+                 "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N] | --icons DIR\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, sheet, only;
+    std::string out, sheet, only, icons;
     bool list = false;
     unsigned jobs = 0;
     for (int i = 1; i < argc; ++i) {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
             list = true;
         } else if (a == "--sheet" && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (a == "--icons" && i + 1 < argc) {
+            icons = argv[++i];
         } else if (a == "--only" && i + 1 < argc) {
             only = argv[++i];
         } else if (a == "--jobs" && i + 1 < argc) {
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    if (!icons.empty()) return AppIcon::writeAll(icons) ? 0 : 1;
     if (!list && sheet.empty() && out.empty()) return usage();
 
     AssetList assets = AssetCatalog::build();

@@ -1,8 +1,8 @@
 #include "engine/backend/Screenshot.h"
 
-#include <SDL_image.h>
-
 #include <memory>
+
+#include "engine/io/PngWriter.h"
 
 namespace engine {
 
@@ -17,8 +17,9 @@ bool Screenshot::saveSurface(SDL_Surface* surface, const std::string& path, std:
         if (error) *error = "nothing to take a screenshot of";
         return false;
     }
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        if (error) *error = "cannot write the screenshot '" + path + "': " + IMG_GetError();
+    std::string why;
+    if (!PngWriter::write(surface, path, &why)) {
+        if (error) *error = "cannot write the screenshot '" + path + "': " + why;
         return false;
     }
     return true;

@@ -30,6 +30,12 @@ bool isDrawable(const DrawVertex& v) {
            std::fabs(v.x) < COORDINATE_LIMIT && std::fabs(v.y) < COORDINATE_LIMIT;
 }
 
+// SDL refuses a whole batch when one texture coordinate lies outside its texture.
+bool insideTexture(const DrawVertex& v) {
+    constexpr float SLACK = 1e-4f;
+    return v.u >= -SLACK && v.u <= 1 + SLACK && v.v >= -SLACK && v.v <= 1 + SLACK;
+}
+
 // A texture not drawn for this many frames is dropped from the GPU; its Texture2D may be gone.
 constexpr std::uint64_t TEXTURE_IDLE_FRAMES = 300;
 
@@ -165,6 +171,16 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const DrawVertex* vert
         // A triangle with a broken corner is dropped whole.
         if (!isDrawable(vertices[i]) || !isDrawable(vertices[i + 1]) || !isDrawable(vertices[i + 2]))
             continue;
+        if (sdlTexture && (!insideTexture(vertices[i]) || !insideTexture(vertices[i + 1]) ||
+                           !insideTexture(vertices[i + 2]))) {
+            // A picture area larger than its picture is a fault in the caller: say so, once a texture.
+            if (reportedTextures_.insert(texture->id()).second)
+                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                            "a quad reaches outside its %dx%d texture (%s) and is not drawn",
+                            texture->width(), texture->height(),
+                            texture->getPath().empty() ? "no file" : texture->getPath().c_str());
+            continue;
+        }
         for (std::size_t k = i; k < i + 3; ++k) appendVertex(vertices[k]);
     }
 }
@@ -184,8 +200,13 @@ void SdlRenderer::flush() {
     // Textured geometry blends by the texture's mode, untextured by the draw blend mode.
     if (batchSdlTexture_) SDL_SetTextureBlendMode(batchSdlTexture_, batchBlend_);
     SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
-    SDL_RenderGeometry(renderer_, batchSdlTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr,
-                       0);
+    if (SDL_RenderGeometry(renderer_, batchSdlTexture_, batch_.data(), static_cast<int>(batch_.size()),
+                           nullptr, 0) != 0 &&
+        !geometryFailureReported_) {
+        geometryFailureReported_ = true;
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "a batch of %zu vertices could not be drawn: %s",
+                    batch_.size(), SDL_GetError());
+    }
     ++batches_;
     batch_.clear();
 }

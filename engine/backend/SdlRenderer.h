@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/backend/Renderer.h"
@@ -66,6 +67,9 @@ private:
     std::vector<SDL_Rect> clips_;
 
     std::unordered_map<std::uint64_t, CachedTexture> textures_;
+    // Textures whose out-of-picture quads were reported, and whether a refused batch was.
+    std::unordered_set<std::uint64_t> reportedTextures_;
+    bool geometryFailureReported_ = false;
     std::uint64_t frame_ = 0;
     std::size_t batches_ = 0;
     std::size_t lastBatches_ = 0;

@@ -66,7 +66,7 @@ void SdlWindowBackend::queueMouse(int phase, int x, int y) {
     TouchDispatcher::Phase p = phase == DOWN   ? TouchDispatcher::Phase::BEGAN
                                : phase == MOVE ? TouchDispatcher::Phase::MOVED
                                                : TouchDispatcher::Phase::ENDED;
-    director->queueTouch(p, MOUSE_FINGER, design);
+    director->queueTouch(p, MOUSE_FINGER, design, Touch::Source::MOUSE);
 }
 
 bool SdlWindowBackend::handleEvent(const SDL_Event& event) {

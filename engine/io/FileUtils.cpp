@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/io/AtomicFile.h"
 #include "engine/runtime/MessageBox.h"
 
 namespace engine {
@@ -41,19 +41,6 @@ std::string parentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Writes all bytes, retrying short writes and interruptions.
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -66,61 +53,87 @@ FileUtils::FileUtils() {
 }
 
 void FileUtils::reset() {
-    resourceRoot_.clear();
-    searchPaths_ = {""};
-    resourceDirectory_.clear();
-    writablePath_.clear();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        resourceRoot_.clear();
+        searchPaths_ = {""};
+        resourceDirectory_.clear();
+        writablePath_.clear();
+        fullPathCache_.clear();
+    }
     popupNotify_ = true;
     interruptWrites_ = false;
     durableWrites_ = true;
-    purgeCachedEntries();
 }
 
 // Setting what is already set keeps the remembered lookups.
 void FileUtils::setResourceRoot(const std::string& directory) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (resourceRoot_ == withSlash(directory)) return;
     resourceRoot_ = withSlash(directory);
-    purgeCachedEntries();
+    fullPathCache_.clear();
+}
+
+std::string FileUtils::getResourceRoot() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return resourceRoot_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     const std::vector<std::string> wanted = paths.empty() ? std::vector<std::string>{""} : paths;
+    std::lock_guard<std::mutex> lock(mutex_);
     if (searchPaths_ == wanted) return;
     searchPaths_ = wanted;
-    purgeCachedEntries();
+    fullPathCache_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.push_back(path);
-    purgeCachedEntries();
+    fullPathCache_.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return searchPaths_;
 }
 
 void FileUtils::setResourceDirectory(const std::string& directory) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (resourceDirectory_ == directory) return;
     resourceDirectory_ = directory;
-    purgeCachedEntries();
+    fullPathCache_.clear();
+}
+
+std::string FileUtils::getResourceDirectory() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return resourceDirectory_;
 }
 
 void FileUtils::purgeCachedEntries() {
-    std::lock_guard<std::mutex> lock(cacheMutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     fullPathCache_.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
     if (fileName.empty()) return "";
     if (isAbsolutePath(fileName)) return isRegularFile(fileName) ? fileName : "";
+    std::vector<std::string> searchPaths;
+    std::string root, resourceDirectory;
     {
-        std::lock_guard<std::mutex> lock(cacheMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         auto it = fullPathCache_.find(fileName);
         if (it != fullPathCache_.end()) return it->second;
+        searchPaths = searchPaths_;
+        root = resourceRoot_;
+        resourceDirectory = resourceDirectory_;
     }
+    // The files themselves are looked at without the lock.
     std::string found;
-    for (const std::string& searchPath : searchPaths_) {
-        std::string base =
-            isAbsolutePath(searchPath) ? withSlash(searchPath) : resourceRoot_ + withSlash(searchPath);
+    for (const std::string& searchPath : searchPaths) {
+        std::string base = isAbsolutePath(searchPath) ? withSlash(searchPath) : root + withSlash(searchPath);
         std::vector<std::string> candidates;
-        if (!resourceDirectory_.empty())
-            candidates.push_back(base + withSlash(resourceDirectory_) + fileName);
+        if (!resourceDirectory.empty()) candidates.push_back(base + withSlash(resourceDirectory) + fileName);
         candidates.push_back(base + fileName);
         for (const std::string& candidate : candidates) {
             if (isRegularFile(candidate)) {
@@ -132,7 +145,7 @@ std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
     }
     // Only hits are remembered: a file may appear later (downloads, generated content).
     if (!found.empty()) {
-        std::lock_guard<std::mutex> lock(cacheMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         fullPathCache_[fileName] = found;
     }
     return found;
@@ -183,30 +196,13 @@ bool FileUtils::writeBytes(const char* data, std::size_t size, const std::string
     std::string path = isAbsolutePath(relativeOrFull) ? relativeOrFull : getWritablePath() + relativeOrFull;
     std::string dir = parentOf(path);
     if (!dir.empty() && !isDirectoryExist(dir) && !createDirectory(dir)) return false;
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    AtomicFile file(path);
     if (interruptWrites_) {
-        // As if the process died half way: a partial temporary file, the real one untouched.
-        writeAll(fd, data, size / 2);
-        ::close(fd);
+        // As if the process died half way: the real file stays untouched.
+        file.write(data, size / 2);
         return false;
     }
-    bool ok = writeAll(fd, data, size) && (!durableWrites_ || ::fsync(fd) == 0);
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself is made durable by syncing the directory.
-    if (durableWrites_ && !dir.empty()) {
-        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-    }
-    return true;
+    return file.isOpen() && file.write(data, size) && file.commit();
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
@@ -228,7 +224,11 @@ bool FileUtils::createDirectory(const std::string& path) const {
 }
 
 std::string FileUtils::getWritablePath() const {
-    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
+    }
     if (!isDirectoryExist(path)) createDirectory(path.substr(0, path.size() - 1));
     return path;
 }
@@ -242,9 +242,12 @@ void FileUtils::setWritablePath(const std::string& directory) {
         std::filesystem::path resolved = std::filesystem::absolute(directory, error);
         if (!error) absolute = resolved.lexically_normal().string();
     }
-    writablePath_ = withSlash(absolute);
-    if (!writablePath_.empty() && !isDirectoryExist(writablePath_))
-        createDirectory(writablePath_.substr(0, writablePath_.size() - 1));
+    const std::string path = withSlash(absolute);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        writablePath_ = path;
+    }
+    if (!path.empty() && !isDirectoryExist(path)) createDirectory(path.substr(0, path.size() - 1));
 }
 
 }  // namespace engine

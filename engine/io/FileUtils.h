@@ -1,8 +1,12 @@
 // Finding and reading resource files and writing data files. A relative name is looked up in
 // every search path (relative ones under the resource root; the root itself by default), each time
 // first in the resource directory ("iphone" in this game) and then directly.
+// Any thread may look files up, read and write them (HTTP workers do); the settings are set by the
+// main thread, usually once at start-up, and are guarded so that a lookup on a worker always sees
+// a whole set of them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,13 +20,13 @@ public:
     static FileUtils* getInstance();
 
     void setResourceRoot(const std::string& directory);
-    const std::string& getResourceRoot() const { return resourceRoot_; }
+    std::string getResourceRoot() const;
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path);
-    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    std::vector<std::string> getSearchPaths() const;
     // Searched first inside every search path; empty for none.
     void setResourceDirectory(const std::string& directory);
-    const std::string& getResourceDirectory() const { return resourceDirectory_; }
+    std::string getResourceDirectory() const;
 
     // The full path of an existing file, or "" when it is nowhere (an absolute name is returned
     // as it is when it exists).
@@ -74,15 +78,16 @@ private:
     bool writeBytes(const char* data, std::size_t size, const std::string& path) const;
     void reportMissing(const std::string& fileName) const;
 
+    // Guards the settings and the remembered lookups below.
+    mutable std::mutex mutex_;
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
     std::string resourceDirectory_;
     std::string writablePath_;
-    bool popupNotify_ = true;
-    bool interruptWrites_ = false;
-    bool durableWrites_ = true;
-    mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> fullPathCache_;
+    std::atomic<bool> popupNotify_{true};
+    std::atomic<bool> interruptWrites_{false};
+    std::atomic<bool> durableWrites_{true};
 };
 
 }  // namespace engine

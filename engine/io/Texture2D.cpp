@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/core/RefPtr.h"
+#include "engine/io/PngWriter.h"
 
 namespace engine {
 
@@ -164,17 +165,7 @@ bool Texture2D::saveToFile(const std::string& path) const {
     if (path.empty() || pixels_.empty()) return false;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
                                                           height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return false;
-    std::string temp = path + ".tmp";
-    if (IMG_SavePNG(surface.get(), temp.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return surface && PngWriter::write(surface.get(), path, nullptr);
 }
 
 bool Texture2D::initWithPixels(int width, int height, std::vector<std::uint8_t> rgba) {

@@ -90,12 +90,14 @@ void Director::runOnMainThread(std::function<void()> work) {
     work_.push_back(std::move(work));
 }
 
-void Director::queueTouch(TouchDispatcher::Phase phase, int id, const Vec2& designPoint) {
+void Director::queueTouch(TouchDispatcher::Phase phase, int id, const Vec2& designPoint,
+                          Touch::Source source) {
     InputEvent e;
     e.kind = InputEvent::Kind::TOUCH;
     e.phase = phase;
     e.id = id;
     e.location = designPoint;
+    e.source = source;
     input_.push_back(e);
 }
 
@@ -209,7 +211,7 @@ void Director::deliverInput() {
     for (const InputEvent& e : input) {
         switch (e.kind) {
             case InputEvent::Kind::TOUCH:
-                touchDispatcher_->handleTouch(e.phase, e.id, e.location);
+                touchDispatcher_->handleTouch(e.phase, e.id, e.location, e.source);
                 break;
             case InputEvent::Kind::BACK:
                 keypadDispatcher_->dispatchBackClicked();

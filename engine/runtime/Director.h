@@ -80,7 +80,8 @@ public:
     void runOnMainThread(std::function<void()> work);
 
     // Input, queued for the next frame. Locations in design points.
-    void queueTouch(TouchDispatcher::Phase phase, int id, const Vec2& designPoint);
+    void queueTouch(TouchDispatcher::Phase phase, int id, const Vec2& designPoint,
+                    Touch::Source source = Touch::Source::FINGER);
     void queueBackKey();
     void queueMenuKey();
 
@@ -109,6 +110,7 @@ private:
         TouchDispatcher::Phase phase = TouchDispatcher::Phase::BEGAN;
         int id = 0;
         Vec2 location;
+        Touch::Source source = Touch::Source::FINGER;
     };
     enum class SceneOp { RUN, REPLACE, PUSH, POP, POP_TO_ROOT };
     struct PendingScene {

@@ -92,7 +92,7 @@ std::size_t TouchDispatcher::delegateCount() const {
     return targeted_.size() + standard_.size();
 }
 
-void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location) {
+void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location, Touch::Source source) {
     auto it = touches_.find(id);
     if (phase == Phase::BEGAN) {
         if (it != touches_.end()) {
@@ -101,7 +101,7 @@ void TouchDispatcher::handleTouch(Phase phase, int id, const Vec2& location) {
             touches_.erase(it);
             if (dispatchEvents_) dispatch(Phase::CANCELLED, old.get());
         }
-        RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch(id, location));
+        RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch(id, location, source));
         touches_[id] = touch;
         if (dispatchEvents_) dispatch(Phase::BEGAN, touch.get());
         return;

@@ -40,7 +40,8 @@ public:
 
     // Delivers one finger's event; locations in design points. A move or end for a finger that is
     // not down is ignored; a second down for a finger that is down ends the old touch first.
-    void handleTouch(Phase phase, int id, const Vec2& location);
+    // A touch keeps the source of its down.
+    void handleTouch(Phase phase, int id, const Vec2& location, Touch::Source source = Touch::Source::FINGER);
     // Cancels every finger that is down (the game lost focus).
     void cancelAllTouches();
 

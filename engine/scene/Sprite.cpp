@@ -71,7 +71,18 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (!texture) {
+        texture_ = nullptr;
+        return;
+    }
+    // A new picture brings its size: the old area could reach past a smaller picture.
+    setTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+void Sprite::setTexture(Texture2D* texture, const Rect& rect) {
     texture_ = texture;
+    frameOffset_ = Vec2::ZERO;
+    setTextureRect(rect, false, rect.size);
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

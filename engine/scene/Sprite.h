@@ -32,7 +32,9 @@ public:
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     bool initWithSpriteFrame(SpriteFrame* frame);
 
+    // Shows the whole texture (the content size becomes its size), or the given area of it.
     void setTexture(Texture2D* texture);
+    void setTexture(Texture2D* texture, const Rect& rect);
     Texture2D* getTexture() const { return texture_.get(); }
     // The rectangle in texture pixels; the content size becomes the rectangle's size.
     void setTextureRect(const Rect& rect);

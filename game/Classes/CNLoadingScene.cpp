@@ -1,9 +1,7 @@
 #include "CNLoadingScene.h"
 
-#include "BKDataRcvLogin.h"
 #include "BKDataShare.h"
 #include "CNLobbyScene.h"
-#include "dialogs/CNDlgLayer.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RepeatForever.h"
@@ -13,13 +11,10 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "engine/scene/Scene.h"
-#include "platform/MXApplication.h"
 #include "platform/MXSharers.h"
-#include "supports/BRUtility.h"
 #include "supports/SHLanguages.h"
 #include "supports/SHPlatform.h"
 #include "supports/SHUtility.h"
-#include "ui/SHDialogQueue.h"
 
 const char* const CNLoadingScene::kEffects[28] = {
     "rolling.mp3",         "anniujihuo2.wav",     "baohuzhaoposui.wav", "direncanjiao1.mp3",
@@ -50,7 +45,11 @@ CNLoadingScene* CNLoadingScene::create() {
     return engine::createAutoreleased<CNLoadingScene>([](CNLoadingScene& l) { return l.init(); });
 }
 
-CNLoadingScene::~CNLoadingScene() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+CNLoadingScene::~CNLoadingScene() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    // The offer may outlive the scene (the lobby keeps it); it must not call back into it.
+    if (offer_) offer_->setLetIn(nullptr);
+}
 
 bool CNLoadingScene::init() {
     if (!engine::Layer::init()) return false;
@@ -71,56 +70,34 @@ void CNLoadingScene::onEnter() {
         loading_->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::FadeOut::create(1.2f), engine::FadeIn::create(1.2f), nullptr)));
     }
+    offer_ = CNUpdateOffer::create([this] { enterLobby(); });
     engine::NotificationCenter::getInstance()->addObserver(this, &CNLoadingScene::didReceiveLoggedInNotification,
                                                            kLoggedIn);
+    scheduleOnce(&CNLoadingScene::stopWaiting, kLoginWait);
     BKDataShare::shareData()->login();
 }
 
 void CNLoadingScene::didReceiveLoggedInNotification(engine::Ref* object) {
     engine::NotificationCenter::getInstance()->removeObserver(this, kLoggedIn);
-    auto* login = dynamic_cast<BKDataRcvLogin*>(object);
-    if (login) version_ = login->version;
-    if (login && login->status == 1 && version_.needUp) {
-        if (version_.forceUp) {
-            showForcedUpdate();
-        } else {
-            showOptionalUpdate();
-        }
-        return;
+    unschedule(&CNLoadingScene::stopWaiting);
+    if (!offer_ || !offer_->offer(object)) enterLobby();
+}
+
+void CNLoadingScene::stopWaiting(float dt) {
+    (void)dt;
+    engine::NotificationCenter::getInstance()->removeObserver(this, kLoggedIn);
+    engine::Scene* lobbyScene = enterLobby();
+    if (!lobbyScene || !offer_) return;
+    // The player is in already; the answer, when it comes, only offers the update.
+    offer_->setLetIn(nullptr);
+    offer_->watchLogin();
+    for (engine::Node* child : lobbyScene->getChildren()) {
+        if (auto* lobby = dynamic_cast<CNLobbyScene*>(child)) lobby->setLateUpdateOffer(offer_.get());
     }
-    enterLobby();
-}
-
-void CNLoadingScene::showForcedUpdate() {
-    SHLanguages* languages = SHLanguages::curLanguages();
-    CNDlgLayer* dialog = CNDlgLayer::create(languages->valueForString("Update"),
-                                            languages->valueForString("The new version is released, please update!"),
-                                            CNDlgButtonOK, this, true);
-    forcedDialog_ = dialog;
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(dialog, 0);
-}
-
-void CNLoadingScene::showOptionalUpdate() {
-    SHLanguages* languages = SHLanguages::curLanguages();
-    BRUtility::alert(languages->valueForString("Update"),
-                     languages->valueForString("The new version is released, please update!"), CNDlgButtonOKCancel,
-                     this, 0, true);
 }
 
 void CNLoadingScene::dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgButton button) {
-    bool forced = dialog != nullptr && dialog == forcedDialog_;
-    if (button == CNDlgButtonOK) {
-        MXApplication::openURL(version_.downloadUrl, false);
-        if (version_.forceUp) {
-            showForcedUpdate();
-            return;
-        }
-    } else if (forced) {
-        MXApplication::openURL(version_.downloadUrl, false);
-        showForcedUpdate();
-        return;
-    }
-    enterLobby();
+    if (offer_) offer_->dialogWillCloseWithButton(dialog, button);
 }
 
 void CNLoadingScene::preloadEffects() {
@@ -128,11 +105,13 @@ void CNLoadingScene::preloadEffects() {
     for (const char* effect : kEffects) audio->preloadEffect(effect);
 }
 
-void CNLoadingScene::enterLobby() {
-    if (leaving_) return;
+engine::Scene* CNLoadingScene::enterLobby() {
+    if (leaving_) return nullptr;
     leaving_ = true;
     preloadEffects();
-    engine::Director::getInstance()->replaceScene(CNLobbyScene::scene(0));
+    engine::Scene* lobby = CNLobbyScene::scene(0);
+    engine::Director::getInstance()->replaceScene(lobby);
+    return lobby;
 }
 
 void CNLoadingScene::keyBackClicked() { MXSharers::showExitConfirmDlg(); }

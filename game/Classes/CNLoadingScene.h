@@ -1,10 +1,13 @@
 // The first scene of every run: a blinking loading picture while the game logs in, the optional
 // or forced update dialogs when the server asks for them, then the sound effects are preloaded and
-// the lobby takes over.
+// the lobby takes over. A server that does not answer within kLoginWait seconds does not hold the
+// player here: the lobby comes, the login goes on behind it, and an update it asks for is offered
+// over the lobby.
 #pragma once
 
-#include "BKDataAppVersion.h"
+#include "CNUpdateOffer.h"
 #include "dialogs/CNDlgDelegate.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
@@ -14,7 +17,9 @@ class Scene;
 
 class CNLoadingScene : public engine::Layer, public CNDlgDelegate {
 public:
-    static constexpr const char* kLoggedIn = "NOTIFICATION_LOGGED_IN";
+    static constexpr const char* kLoggedIn = CNUpdateOffer::kLoggedIn;
+    // Seconds on the engine's clock the scene waits for the login's answer.
+    static constexpr float kLoginWait = 5.0f;
 
     static engine::Scene* scene();
     static CNLoadingScene* create();
@@ -24,6 +29,8 @@ public:
     void keyBackClicked() override;
     void dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgButton button) override;
     void didReceiveLoggedInNotification(engine::Ref* object);
+    // The login's answer is late: on to the lobby, which takes the offer over.
+    void stopWaiting(float dt);
 
     // The 28 effects, in preload order.
     static const char* const kEffects[28];
@@ -32,12 +39,10 @@ public:
     engine::Sprite* getLoadingSprite() const { return loading_; }
 
 private:
-    void showForcedUpdate();
-    void showOptionalUpdate();
-    void enterLobby();
+    // The lobby scene it replaces itself with, or null when it has left already.
+    engine::Scene* enterLobby();
 
     engine::Sprite* loading_ = nullptr;
-    SHUI::SHDialogBase* forcedDialog_ = nullptr;
-    BKDataAppVersion version_;
+    engine::RefPtr<CNUpdateOffer> offer_;
     bool leaving_ = false;
 };

@@ -120,6 +120,7 @@ void CNLobbyScene::buildTopBar() {
 
     if (auto* shop = engine::MenuItemImage::create("gongyong/anniu1.png", "gongyong/anniu2.png", this,
                                                    &CNLobbyScene::clickShop)) {
+        shopButton_ = shop;
         shop->setPosition(w / 2 - 25, barY);
         menu->addChild(shop);
         const engine::Size& s = shop->getContentSize();
@@ -156,6 +157,7 @@ void CNLobbyScene::buildTopBar() {
     if (auto* settings = engine::MenuItemImage::create("gongyong/shezhi1.png", "gongyong/shezhi2.png", this,
                                                        &CNLobbyScene::clickSetting)) {
         float fx = facebookButton_ ? facebookButton_->getPositionX() : w / 2 + 111;
+        settingButton_ = settings;
         settings->setPosition(fx + 95, barY);
         menu->addChild(settings);
     }
@@ -399,4 +401,8 @@ void CNLobbyScene::onExit() {
     engine::Layer::onExit();
 }
 
-void CNLobbyScene::keyBackClicked() { MXSharers::showExitConfirmDlg(); }
+void CNLobbyScene::keyBackClicked() {
+    // The busy view takes this key away with itself; leaving is for the next one.
+    if (BRUtility::isActivityShown()) return;
+    MXSharers::showExitConfirmDlg();
+}

@@ -3,6 +3,7 @@
 // is a dialog over it; levels are pushed over it and popped back.
 #pragma once
 
+#include "CNUpdateOffer.h"
 #include "dialogs/CNDlgDelegate.h"
 #include "dialogs/CNFacebookConnect.h"
 #include "engine/core/RefPtr.h"
@@ -59,6 +60,10 @@ public:
     void facebookConnectDidFail() override;
     void dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgButton button) override;
 
+    // An update offer still waiting for the login's answer; kept while the lobby lives.
+    void setLateUpdateOffer(CNUpdateOffer* offer) { lateUpdateOffer_ = offer; }
+    CNUpdateOffer* getLateUpdateOffer() const { return lateUpdateOffer_.get(); }
+
     // The running connection chain, if any.
     CNFacebookConnect* getFacebookConnect() const { return connect_.get(); }
 
@@ -69,6 +74,12 @@ public:
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     engine::MenuItemImage* getFacebookButton() const { return facebookButton_; }
+    engine::MenuItemImage* getLifeButton() const { return lifeButton_; }
+    engine::MenuItemImage* getShopButton() const { return shopButton_; }
+    engine::MenuItemImage* getSettingButton() const { return settingButton_; }
+    engine::Sprite* getFacebookIcon() const { return facebookIcon_; }
+    engine::Label* getFacebookLabel() const { return facebookLabel_; }
+    engine::Sprite* getMessageLight() const { return light_; }
     engine::MenuItemImage* getStageButton(int stage) const;
     SHBadgeNumber* getBadge() const { return badge_; }
 
@@ -86,6 +97,8 @@ private:
     engine::MenuItemImage* rightArrow_ = nullptr;
     engine::MenuItemImage* lifeButton_ = nullptr;
     engine::MenuItemImage* facebookButton_ = nullptr;
+    engine::MenuItemImage* shopButton_ = nullptr;
+    engine::MenuItemImage* settingButton_ = nullptr;
     engine::Sprite* facebookIcon_ = nullptr;
     engine::Label* facebookLabel_ = nullptr;
     engine::Label* countdownLabel_ = nullptr;
@@ -95,4 +108,5 @@ private:
     engine::Sprite* light_ = nullptr;
     engine::MenuItemImage* stageButtons_[kStages] = {};
     engine::RefPtr<CNFacebookConnect> connect_;
+    engine::RefPtr<CNUpdateOffer> lateUpdateOffer_;
 };

@@ -12,8 +12,16 @@
 namespace {
 
 constexpr float kKnobShift = 33;
-const engine::Vec2 kMusicTrack(230, 205);
-const engine::Vec2 kSoundTrack(230, 130);
+// The music and sound rows sit a little higher and closer than they would alone, to make room for
+// the aim guide's row, whose caption stands beside its switch.
+const engine::Vec2 kMusicCaption(230, 239);
+const engine::Vec2 kMusicTrack(230, 213);
+const engine::Vec2 kDivider(230, 191);
+const engine::Vec2 kSoundCaption(230, 174);
+const engine::Vec2 kSoundTrack(230, 149);
+const engine::Vec2 kAimGuideCaption(165, 112);
+const engine::Vec2 kAimGuideTrack(305, 112);
+const engine::Vec2 kVersionLine(230, 84);
 
 void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
@@ -62,25 +70,29 @@ bool CNSettingDlg::init() {
     SHLanguages* languages = SHLanguages::curLanguages();
 
     engine::Sprite* background = addPicture(this, "message/accept.png", engine::Vec2(240, 180));
-    addPicture(this, languages->valueForFile("gongyong/music.png"), engine::Vec2(230, 235));
-    addPicture(this, languages->valueForFile("gongyong/xian.png"), engine::Vec2(230, 180));
-    addPicture(this, languages->valueForFile("gongyong/sound.png"), engine::Vec2(230, 160));
+    addPicture(this, languages->valueForFile("gongyong/music.png"), kMusicCaption);
+    addPicture(this, languages->valueForFile("gongyong/xian.png"), kDivider);
+    addPicture(this, languages->valueForFile("gongyong/sound.png"), kSoundCaption);
+    addPicture(this, languages->valueForFile("gongyong/aimguide.png"), kAimGuideCaption);
 
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 2);
     musicTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this, &CNSettingDlg::ONMusic);
     soundTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this, &CNSettingDlg::ONSound);
-    for (auto [track, at] : {std::pair{musicTrack_, kMusicTrack}, std::pair{soundTrack_, kSoundTrack}}) {
+    aimGuideTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
+                                                   &CNSettingDlg::ONAimGuide);
+    for (auto [track, at] : {std::pair{musicTrack_, kMusicTrack}, std::pair{soundTrack_, kSoundTrack},
+                             std::pair{aimGuideTrack_, kAimGuideTrack}}) {
         if (!track) continue;
         track->setPosition(at);
         menu->addChild(track);
+        addSwitchTexts(at);
     }
-    addSwitchTexts(kMusicTrack);
-    addSwitchTexts(kSoundTrack);
     musicKnob_ = engine::Sprite::create("gongyong/onoff1.png");
     soundKnob_ = engine::Sprite::create("gongyong/onoff1.png");
-    for (engine::Sprite* knob : {musicKnob_, soundKnob_}) {
+    aimGuideKnob_ = engine::Sprite::create("gongyong/onoff1.png");
+    for (engine::Sprite* knob : {musicKnob_, soundKnob_, aimGuideKnob_}) {
         if (knob) addChild(knob, 4);
     }
 
@@ -107,7 +119,7 @@ bool CNSettingDlg::init() {
     std::string version = languages->valueForString("Vexmoor") + " " + MXApplication::getAppVersion();
     engine::Label* versionLine = engine::Label::create(version, "Font_Helvetica_Bold", 13);
     versionLine->setColor(engine::Color3B(251, 135, 9));
-    versionLine->setPosition(230, 100);
+    versionLine->setPosition(kVersionLine);
     addChild(versionLine, 1);
 
     // The stored switches are written back, so a fresh store holds both as on.
@@ -121,6 +133,8 @@ bool CNSettingDlg::init() {
     audio->setBackgroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
     placeKnob(musicKnob_, musicTrack_, musicOn_);
     storeFlag(kMusicKey, musicOn_);
+    aimGuideOn_ = defaults->getBoolForKey(kAimGuideKey, false);
+    placeKnob(aimGuideKnob_, aimGuideTrack_, aimGuideOn_);
     return true;
 }
 
@@ -139,6 +153,13 @@ void CNSettingDlg::ONSound(engine::Ref*) {
     storeFlag(kSoundKey, soundOn_);
     // Applied before the click, so switching off is silent and switching on is heard.
     engine::AudioEngine::getInstance()->setEffectsVolume(soundOn_ ? 1.0f : 0.0f);
+    click();
+}
+
+void CNSettingDlg::ONAimGuide(engine::Ref*) {
+    aimGuideOn_ = !aimGuideOn_;
+    placeKnob(aimGuideKnob_, aimGuideTrack_, aimGuideOn_);
+    storeFlag(kAimGuideKey, aimGuideOn_);
     click();
 }
 

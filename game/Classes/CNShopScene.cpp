@@ -25,6 +25,8 @@ namespace {
 
 const engine::Size kPageSize(120, 290);
 const engine::Size kViewSize(360, 290);
+// The row of page dots between the description and the cards, which stand that much higher.
+constexpr float kDotsRow = 14;
 
 void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
@@ -67,6 +69,7 @@ bool CNShopScene::initShop(int stage, int level, bool browse, CNShopDelegate* sh
     panel_->addChild(menu, 2);
     if (auto* back = engine::MenuItemImage::create("gongyong/fanhui1.png", "gongyong/fanhui2.png", this,
                                                    &CNShopScene::clickBack)) {
+        backButton_ = back;
         back->setAnchorPoint(engine::Vec2(0, 1));
         back->setPosition(3, p.height - 3);
         menu->addChild(back);
@@ -100,7 +103,7 @@ void CNShopScene::buildPages() {
     pageView_->setBigScale(0.9f);
     pageView_->setSmallScale(0.7f);
     pageView_->setIndicatorDelegate(this);
-    pageView_->setPosition((p.width - kViewSize.width) / 2, 0);
+    pageView_->setPosition((p.width - kViewSize.width) / 2, kDotsRow);
     panel_->addChild(pageView_, 1);
 
     uint32_t current = BKDataGame::shareGame()->characterID;
@@ -166,7 +169,21 @@ void CNShopScene::buildPages() {
         arrowMenu_->addChild(leftArrow_);
         arrowMenu_->addChild(rightArrow_);
     }
+    buildIndicator();
     pageView_->gotoPage(currentPage, rebuilding_ ? 0 : 0.3f);
+}
+
+void CNShopScene::buildIndicator() {
+    // Made once: a rebuild of the pages keeps the same number of them.
+    if (indicator_) return;
+    indicator_ = SHIndicatorScale::create("shop/dian2.png", "shop/dian1.png",
+                                          static_cast<int>(characters_.size()), 0, 5);
+    if (!indicator_) return;
+    const float descriptionTop =
+        descriptionPanel_ ? descriptionPanel_->getPositionY() + descriptionPanel_->getContentSize().height / 2
+                          : 0;
+    indicator_->setPosition(panel_->getContentSize().width / 2, descriptionTop + kDotsRow / 2);
+    panel_->addChild(indicator_, 2);
 }
 
 void CNShopScene::removePages() {
@@ -186,6 +203,7 @@ void CNShopScene::gotoPage(int page) {
     if (leftArrow_) leftArrow_->setVisible(page != 0);
     if (rightArrow_) rightArrow_->setVisible(page + 1 != pages);
     int current = pageView_ ? pageView_->getCurrentPage() : page;
+    if (indicator_) indicator_->setCurrentPage(current);
     if (descriptionLabel_ && current >= 0 && current < pages) {
         descriptionLabel_->setString(characters_[current].description);
     }

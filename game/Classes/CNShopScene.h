@@ -13,6 +13,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "ui/SHDialogBase.h"
+#include "ui/SHIndicatorScale.h"
 #include "ui/SHScrollPageScale.h"
 
 class CNShopScene : public SHUI::SHDialogBase, public SHScaleIndicatorDelegate {
@@ -37,9 +38,11 @@ public:
     bool isBrowseMode() const { return browse_; }
     SHScrollPageScale* getPageView() const { return pageView_; }
     engine::Label* getDescriptionLabel() const { return descriptionLabel_; }
+    SHIndicatorScale* getIndicator() const { return indicator_; }
     engine::MenuItemImage* getLeftArrow() const { return leftArrow_; }
     engine::MenuItemImage* getRightArrow() const { return rightArrow_; }
     engine::MenuItemImage* getStartButton() const { return startButton_; }
+    engine::MenuItemImage* getBackButton() const { return backButton_; }
     // The cards in page order.
     const std::vector<engine::MenuItemImage*>& getCards() const { return cards_; }
     const std::vector<BKDataCharacter>& getPageCharacters() const { return characters_; }
@@ -49,6 +52,7 @@ private:
     bool initShop(int stage, int level, bool browse, CNShopDelegate* shopDelegate, CNRankDelegate* rankDelegate);
     void buildPages();
     void removePages();
+    void buildIndicator();
 
     bool browse_ = true;
     int stage_ = 0;
@@ -60,10 +64,12 @@ private:
     SHScrollPageScale* pageView_ = nullptr;
     engine::Sprite* descriptionPanel_ = nullptr;
     engine::Label* descriptionLabel_ = nullptr;
+    SHIndicatorScale* indicator_ = nullptr;  // child of the panel, kept across rebuilds
     engine::Menu* arrowMenu_ = nullptr;
     engine::MenuItemImage* leftArrow_ = nullptr;
     engine::MenuItemImage* rightArrow_ = nullptr;
     engine::MenuItemImage* startButton_ = nullptr;
+    engine::MenuItemImage* backButton_ = nullptr;
     std::vector<engine::MenuItemImage*> cards_;
     engine::Vec2 heartTarget_;
     bool rebuilding_ = false;

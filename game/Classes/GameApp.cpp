@@ -5,6 +5,8 @@
 #include "CNInfo.h"
 #include "CNLevelServices.h"
 #include "CNLoadingScene.h"
+#include "CNLobbyScene.h"
+#include "CNSelectStageLayer.h"
 #include "DataObjects/BKDataShare.h"
 #include "DataObjects/BKDefaults.h"
 #include "LevelLayer.h"
@@ -25,6 +27,7 @@
 #include "supports/SHCacheManager.h"
 #include "supports/SHLanguages.h"
 #include "supports/SHPlatform.h"
+#include "ui/SHDialogQueue.h"
 
 #define NINJA_TABLE(name, n)                                            \
     const CNAnimation name[] = {                                        \
@@ -70,6 +73,7 @@ engine::RefPtr<GameApp>& instance() {
 }
 
 const char* const kShowMessagesKey = "GameApp::showMessageBoxInUIThread";
+const char* const kStartLevelKey = "GameApp::startLevel";
 
 bool musicSwitchOn() {
     return engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_SETTING_MUSIC", true);
@@ -155,7 +159,19 @@ engine::Scene* GameApp::createFirstScene() {
         return CNLoadingScene::scene();
     // The developer shortcut starts the level at once, spending a life as the shop's Start does.
     BKDataShare::shareData()->lifeReduce(1);
-    return LevelLayer::createScene(options.levelStage - 1, options.levelIndex - 1);
+    const int stage = options.levelStage - 1;
+    engine::Scene* lobby = CNLobbyScene::scene(0);
+    engine::RefPtr<engine::Scene> level(LevelLayer::createScene(stage, options.levelIndex - 1));
+    // The level lies over the lobby with the stage's level list open, as when it is started from
+    // there, so that every way out of the level lands on that list.
+    engine::Director::getInstance()->getScheduler()->scheduleOnce(
+        [stage, level](float) {
+            engine::UserDefault::getInstance()->setIntegerForKey("lastScene", stage);
+            SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSelectStageLayer::create(stage), 0);
+            engine::Director::getInstance()->pushScene(level.get());
+        },
+        lobby, 0, kStartLevelKey);
+    return lobby;
 }
 
 void GameApp::applicationDidEnterBackground() {

@@ -156,15 +156,22 @@ void CNALivesDlg::showSuccess(float) {
         uint32_t lives = BKDataGame::shareGame()->lives;
         uint32_t accepted = acceptedCount_;
         // Accepted lives fill up to the full count, never beyond it.
+        uint32_t granted = 0;
         if (lives + accepted <= BKDefaults::fullLives) {
-            share->lifeIncrease(accepted);
+            granted = accepted;
         } else if (lives < BKDefaults::fullLives) {
-            share->lifeIncrease(BKDefaults::fullLives - lives);
+            granted = BKDefaults::fullLives - lives;
         }
+        if (granted > 0) share->lifeIncrease(granted);
         acceptedCount_ = 0;
-        char buffer[128];
-        std::snprintf(buffer, sizeof buffer, text("You have got %u lives").c_str(), accepted);
-        message = buffer;
+        // The message tells what the player really got.
+        if (granted == 0) {
+            message = text("Lives are full");
+        } else {
+            char buffer[128];
+            std::snprintf(buffer, sizeof buffer, text("You have got %u lives").c_str(), granted);
+            message = buffer;
+        }
     } else {
         message = text("Lives have been sent");
     }

@@ -62,6 +62,7 @@ bool CNDlgLayer::initDialog(const std::string& title, const std::string& text, i
             item->setPosition(x, h / 2 - 70);
             menu->addChild(item);
         }
+        okItem_ = item;
     };
     auto cancelButton = [&](float x) {
         auto* item = makeButton("gongyong/anniu112.png", "gongyong/anniu13.png", cancel,
@@ -70,6 +71,7 @@ bool CNDlgLayer::initDialog(const std::string& title, const std::string& text, i
             item->setPosition(x, h / 2 - 70);
             menu->addChild(item);
         }
+        cancelItem_ = item;
     };
     if (buttons == CNDlgButtonOK) {
         okButton(w / 2 - 10);

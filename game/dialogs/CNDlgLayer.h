@@ -6,6 +6,7 @@
 
 #include "dialogs/CNDlgDelegate.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "ui/SHDialogBase.h"
 
@@ -24,6 +25,9 @@ public:
     engine::Label* getTitleLabel() const { return titleLabel_; }
     engine::Label* getTextLabel() const { return textLabel_; }
     engine::Sprite* getBackground() const { return background_; }
+    // The buttons the dialog was made with, or null.
+    engine::MenuItem* getOKButton() const { return okItem_; }
+    engine::MenuItem* getCancelButton() const { return cancelItem_; }
 
 private:
     bool initDialog(const std::string& title, const std::string& text, int buttons, CNDlgDelegate* delegate,
@@ -34,4 +38,6 @@ private:
     engine::Label* titleLabel_ = nullptr;
     engine::Label* textLabel_ = nullptr;
     CNDlgDelegate* delegate_ = nullptr;
+    engine::MenuItem* okItem_ = nullptr;      // child of the menu
+    engine::MenuItem* cancelItem_ = nullptr;  // child of the menu
 };

@@ -83,7 +83,16 @@ uint32_t CNRankLayer::levelNumber() const {
 
 void CNRankLayer::onEnter() {
     engine::Layer::onEnter();
-    if (pagesLoaded_ == 0 && ranking_.status != 1) requestPage(0);
+    if (pagesLoaded_ == 0 && ranking_.status != 1) {
+        requestPage(0);
+        if (!busySpinner_) busySpinner_ = engine::Sprite::create("gt_zr12.png");
+        if (busySpinner_ && !busySpinner_->getParent()) {
+            // Under the player's own row and the invitation, in the middle of the empty list.
+            busySpinner_->setPosition(55 + kTableSize.width / 2, 32 + kTableSize.height / 2 - 40);
+            addChild(busySpinner_, 1);
+            busySpinner_->runAction(BRUtility::activityAction());
+        }
+    }
 }
 
 void CNRankLayer::requestPage(unsigned page) {
@@ -106,6 +115,10 @@ void CNRankLayer::reloadNextFrame() {
 }
 
 void CNRankLayer::getRankingDidFinished(const BKDataRcvLevelRanking& result, BKNetInterface*) {
+    if (busySpinner_) {
+        busySpinner_->removeFromParentAndCleanup(true);
+        busySpinner_ = nullptr;
+    }
     if (pagesLoaded_ == 0) {
         // The records are reference-counted objects: copy the values, not the object.
         ranking_.status = result.status;

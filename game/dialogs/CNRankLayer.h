@@ -8,6 +8,7 @@
 #include "dialogs/CNFacebookConnect.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/widgets/TableView.h"
 #include "engine/widgets/TableViewDataSource.h"
 #include "engine/widgets/TableViewDelegate.h"
@@ -50,7 +51,11 @@ public:
     void SortTheInformation();
 
     const BKDataRcvLevelRanking& getRanking() const { return ranking_; }
+    int getSceneIndex() const { return sceneIndex_; }
+    int getLevelIndex() const { return levelIndex_; }
     engine::TableView* getTable() const { return table_; }
+    // Turns while the first page is on its way (a slow server or a login still running).
+    engine::Sprite* getBusySpinner() const { return busySpinner_; }
     unsigned getPagesLoaded() const { return pagesLoaded_; }
     BRLoadMoreCell* getLoadMoreCell() const { return loadMoreCell_; }
     // The texts a row shows: rank, name, score (tests and screenshots).
@@ -77,6 +82,7 @@ private:
     BRLoadMoreCell* loadMoreCell_ = nullptr;
     BRLoadMoreCell* inviteCell_ = nullptr;
     engine::TableView* table_ = nullptr;
+    engine::Sprite* busySpinner_ = nullptr;  // child while the first page loads
     unsigned pagesLoaded_ = 0;
     SHUI::SHDialogBase* sentDialog_ = nullptr;
     SHUI::SHDialogBase* errorDialog_ = nullptr;

@@ -42,7 +42,11 @@ public:
     virtual std::string getDeviceMac() { return ""; }
     virtual std::string getLanguageCode() { return ""; }
     virtual std::string getCountryCode() { return ""; }
-    // Sharers. A null file is passed as "present = false".
+    // Sharers. A null file is passed as "present = false". The subject is what the game composed;
+    // a backend whose platform method takes only the file leaves it out.
     virtual void showExitConfirmDlg() {}
-    virtual void shareByEmailWithFile(const std::string* file) { (void)file; }
+    virtual void shareByEmailWithFile(const std::string* file, const std::string& subject) {
+        (void)file;
+        (void)subject;
+    }
 };

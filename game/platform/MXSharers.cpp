@@ -4,6 +4,7 @@
 
 void MXSharers::showExitConfirmDlg() { MXBridge::current()->showExitConfirmDlg(); }
 
-void MXSharers::shareByEmailWithFile(const std::string* file, const std::string&, const std::string&) {
-    MXBridge::current()->shareByEmailWithFile(file);
+void MXSharers::shareByEmailWithFile(const std::string* file, const std::string& subject,
+                                     const std::string&) {
+    MXBridge::current()->shareByEmailWithFile(file, subject);
 }

@@ -79,6 +79,12 @@ void BRUtility::hideActivity() {
     if (engine::Node* view = scene->getChildByTag(ACTIVITY_TAG)) view->removeFromParentAndCleanup(true);
 }
 
+bool BRUtility::isActivityShown() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* view = scene ? dynamic_cast<SHActivityView*>(scene->getChildByTag(ACTIVITY_TAG)) : nullptr;
+    return view && view->isShown();
+}
+
 engine::Action* BRUtility::activityAction() {
     engine::Animation* animation = engine::Animation::create();
     char name[32];

@@ -27,6 +27,8 @@ public:
                       int tag, bool flag);
     static void showActivity(bool modal, const std::string& text, bool visible);
     static void hideActivity();
+    // A busy view is shown over the running scene (the back key is then its own).
+    static bool isActivityShown();
     // Twelve spinner frames, 12 down to 1, 0.08 s each, forever.
     static engine::Action* activityAction();
 };

@@ -13,7 +13,7 @@
 #include "engine/io/Texture2D.h"
 #include "engine/io/TextureCache.h"
 #include "supports/SHAES.h"
-#include "supports/SHAtomicFile.h"
+#include "engine/io/AtomicFile.h"
 #include "supports/SHMd5.h"
 
 namespace SHSupports {
@@ -62,7 +62,7 @@ void SHCacheManager::setCachePath(const std::string& path) {
 
 bool SHCacheManager::writeDataForKey(const std::string& key, const void* bytes, std::size_t length) {
     if (!bytes && length > 0) return false;
-    return SHAtomicFile::writeFile(fullFilePathForURL(key), bytes, length);
+    return engine::AtomicFile::writeFile(fullFilePathForURL(key), bytes, length);
 }
 
 bool SHCacheManager::writeDataForKey(const std::string& key, const std::string& text, bool encrypt) {

@@ -14,7 +14,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Scheduler.h"
-#include "supports/SHAtomicFile.h"
+#include "engine/io/AtomicFile.h"
 #include "supports/SHCacheManager.h"
 #include "supports/SHHttpTransfer.h"
 
@@ -207,8 +207,8 @@ void SHHttpRequest::threadExcute(engine::RefPtr<SHHttpRequest> self, unsigned id
     SHHttpRequest* request = self.get();
     auto stillWanted = [request, id]() { return !request->isCanceled && request->transferId == id; };
     int result = 0;
-    std::unique_ptr<SHAtomicFile> file;
-    if (!savePath.empty()) file = std::make_unique<SHAtomicFile>(savePath);
+    std::unique_ptr<engine::AtomicFile> file;
+    if (!savePath.empty()) file = std::make_unique<engine::AtomicFile>(savePath);
     if (file && !file->isOpen()) {
         result = RESULT_CANNOT_WRITE_FILE;
     } else {

@@ -36,6 +36,7 @@ bool SHActivityView::initView(bool modal, const std::string& text) {
     dots_->setPosition(caption_->getPositionX() + caption_->getContentSize().width / 2, caption_->getPositionY());
     addChild(dots_, 1);
     if (!text.empty()) schedule(&SHActivityView::dotsAnimation, 0.5f);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -52,4 +53,8 @@ void SHActivityView::dotsAnimation(float) {
     if (dotsCount < 0 || dotsCount > 3) dotsCount = 0;
     dots_->setString(texts[dotsCount]);
     dotsCount = dotsCount == 3 ? 0 : dotsCount + 1;
+}
+
+void SHActivityView::keyBackClicked() {
+    if (isShown()) removeFromParentAndCleanup(true);
 }

@@ -39,16 +39,29 @@ void SHSpriteWeb::stopListening() {
 void SHSpriteWeb::showFile(const std::string& image) {
     if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image)) {
         setTexture(texture);
-        setTextureRect(engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
     }
 }
 
 void SHSpriteWeb::setImage(const std::string& url, const std::string& image) {
-    if (!image.empty() && image != placeholderImage_) {
-        placeholderImage_ = image;
-        showFile(image);
+    const bool newPlaceholder = !image.empty() && image != placeholderImage_;
+    if (newPlaceholder) placeholderImage_ = image;
+    if (!url.empty()) {
+        if (newPlaceholder) showFile(image);
+        setRequestUrl(url);
+        return;
     }
-    if (!url.empty()) setRequestUrl(url);
+    // A reused table cell for someone without a picture: only the placeholder, and nothing the
+    // previous address was fetching may land here later.
+    dropDelivery();
+    requestUrl_.clear();
+    state_ = Idle;
+    showFile(placeholderImage_);
+}
+
+void SHSpriteWeb::dropDelivery() {
+    stopListening();
+    unschedule(&SHSpriteWeb::downloadDidFinishUI);
+    unschedule(&SHSpriteWeb::downloadDidFailUI);
 }
 
 void SHSpriteWeb::setRequestUrl(const std::string& url) {
@@ -97,9 +110,11 @@ void SHSpriteWeb::downloadDidFinishUI(float) {
         downloadDidFailUI(0);
         return;
     }
-    setTexture(texture);
     if (autoResize_) {
-        setTextureRect(engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+        setTexture(texture);
+    } else {
+        // Without resizing the sprite keeps the area it had, and so its size on screen.
+        setTexture(texture, getTextureRect());
     }
 }
 

@@ -18,6 +18,8 @@ public:
                                const std::string& failImage, bool autoResize);
     ~SHSpriteWeb() override;
 
+    // A given image becomes the placeholder; a given URL is asked for; no URL shows the
+    // placeholder alone and drops what an earlier URL was still fetching.
     void setImage(const std::string& url, const std::string& image);
     virtual void setRequestUrl(const std::string& url);
     virtual const std::string& getRequestUrl() const { return requestUrl_; }
@@ -38,6 +40,8 @@ private:
     void downloadDidFailUI(float dt);
     void showFile(const std::string& image);
     void stopListening();
+    // Stops listening and forgets a delivery already on its way to the next frame.
+    void dropDelivery();
 
     std::string requestUrl_;
     std::string placeholderImage_;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "backend/ShellFixture.h"
 #include "engine/backend/HeadlessBackend.h"
@@ -270,6 +272,35 @@ TEST_F(SdlPainterTest, TrianglesWithBrokenCornersAreDropped) {
     EXPECT_EQ(pixelAt(8, 8).r, 255);   // its intact half
     EXPECT_EQ(pixelAt(21, 1).r, 255);  // the intact half of the second
     EXPECT_EQ(pixelAt(37, 17).g, 255);
+}
+
+TEST_F(SdlPainterTest, AQuadOutsideItsTextureIsReportedOnceAndTheRestOfTheBatchIsDrawn) {
+    struct Log {
+        static void record(void* data, int, SDL_LogPriority, const char* message) {
+            static_cast<std::vector<std::string>*>(data)->push_back(message);
+        }
+    };
+    std::vector<std::string> lines;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(&Log::record, &lines);
+    engine::RefPtr<engine::Texture2D> t = ShellFixture::solidTexture(2, 2, 255, 0, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        painter_->beginFrame(W, H, {0, 0, 0, 255});
+        std::vector<engine::DrawVertex> past = quad(20, 0, 10, 10);
+        for (auto& v : past) v.u *= 1.2f;  // an area wider than the picture
+        draw(t.get(), quad(0, 0, 10, 10));
+        draw(t.get(), past);
+        draw(t.get(), quad(0, 10, 10, 10));
+        painter_->endFrame();
+    }
+    SDL_LogSetOutputFunction(previous, previousData);
+    EXPECT_EQ(pixelAt(5, 5).r, 255);
+    EXPECT_EQ(pixelAt(5, 15).r, 255);
+    EXPECT_EQ(pixelAt(25, 5).r, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("outside its 2x2 texture"), std::string::npos) << lines[0];
 }
 
 TEST_F(SdlPainterTest, BlendFunctionsMapToSdlModes) {

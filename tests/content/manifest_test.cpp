@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "CNBarrierTable.h"
+#include "CNBodyFactory.h"
 #include "CNLoadingScene.h"
+#include "CNTerrainTable.h"
 
 namespace fs = std::filesystem;
 
@@ -232,6 +235,9 @@ std::vector<std::string> pictures() {
         n.push_back(variant(l, "-zh"));
         n.push_back(variant(l, "-ja"));
     }
+    for (const char* suffix : {"", "-zh", "-ja", "-ko"})
+        n.push_back(variant("gongyong/aimguide.png", suffix));
+    n.push_back("scene/aimdot.png");
     return n;
 }
 
@@ -293,30 +299,6 @@ TEST_F(Generated, SizesThatShapeTheGameAreExact) {
         uint32_t w, h;
     };
     std::vector<Case> cases = {
-        {"barrier/glass1.png", 35, 35},
-        {"barrier/glass2.png", 35, 35},
-        {"barrier/glass3.png", 35, 35},
-        {"barrier/glass4.png", 18, 36},
-        {"barrier/glass5.png", 36, 18},
-        {"barrier/wood1.png", 80, 15},
-        {"barrier/wood2.png", 60, 15},
-        {"barrier/wood3.png", 33, 33},
-        {"barrier/wood4.png", 50, 50},
-        {"barrier/wood5.png", 35, 35},
-        {"barrier/wood6.png", 25, 25},
-        {"barrier/wood7.png", 15, 15},
-        {"barrier/wood8.png", 15, 15},
-        {"barrier/stone1.png", 15, 80},
-        {"barrier/stone2.png", 15, 60},
-        {"barrier/stone3.png", 8, 38},
-        {"barrier/stone4.png", 8, 52},
-        {"barrier/stone5.png", 8, 68},
-        {"barrier/iron5.png", 24, 24},
-        {"barrier/iron6.png", 20, 20},
-        {"barrier/rotary1.png", 84, 11},
-        {"barrier/rotary2.png", 105, 11},
-        {"barrier/rotary3.png", 122, 11},
-        {"barrier/rotary4.png", 141, 11},
         {"weapon/tnt.png", 35, 35},
         {"effect/paojia/paojia0000.png", 30, 16},
         // The barrel's pivot (0.2, 0.5) and muzzle point (40, 10) need this frame.
@@ -335,20 +317,28 @@ TEST_F(Generated, SizesThatShapeTheGameAreExact) {
         {"game/game_bar.png", 480, 35},
         {"scene/ground1.png", 640, 35},
     };
-    const int rect[15][2] = {{20, 20},  {60, 14}, {20, 20}, {20, 40}, {20, 20}, {40, 20}, {60, 20}, {80, 20},
-                             {100, 20}, {16, 40}, {16, 60}, {16, 80}, {20, 20}, {76, 20}, {20, 20}};
-    // Slopes: their vertex box plus an even margin (x 2..28 in a 30-wide picture, and so on).
-    const int slope[8][2] = {{30, 38}, {30, 38}, {46, 50}, {46, 50}, {60, 60}, {60, 60}, {72, 68}, {72, 68}};
-    for (const char* set : {"terrain/terrain", "terrain/terrain2", "terrain/terrain3", "terrain/terrain4"}) {
-        cases.push_back({fmt("%s_circle%d.png", set, 1), 52, 52});
-        cases.push_back({fmt("%s_circle%d.png", set, 2), 76, 76});
-        for (int v = 0; v < 15; ++v)
+    // Barriers, rotary boards and terrain are drawn at the size of the shapes the game gives them.
+    for (int material = 0; material < 4; ++material) {
+        for (int variant = 0; variant < CNBarrierTable::kVariants; ++variant) {
+            const b2Vec2 size = CNBarrierTable::pictureSize(material, variant);
+            if (size.x <= 0) continue;  // a row no level can name
             cases.push_back(
-                {fmt("%s_rectangle%d.png", set, v + 1), uint32_t(rect[v][0]), uint32_t(rect[v][1])});
-        for (int v = 1; v <= 2; ++v) cases.push_back({fmt("%s_triangle%d.png", set, v), 20, 20});
-        for (int v = 0; v < 8; ++v)
-            cases.push_back(
-                {fmt("%s_slope%d.png", set, v + 1), uint32_t(slope[v][0]), uint32_t(slope[v][1])});
+                {CNBarrierTable::imageName(material, variant), uint32_t(size.x), uint32_t(size.y)});
+        }
+    }
+    for (int size = 0; size < 4; ++size) {
+        cases.push_back(
+            {fmt("barrier/rotary%d.png", size + 1), uint32_t(CNBodyFactory::rotaryBoardLength(size)), 11});
+    }
+    for (int stage = 0; stage < 4; ++stage) {
+        const std::string prefix = CNTerrainTable::imagePrefix(stage);
+        for (int shape = CNTerrainTable::CIRCLE; shape <= CNTerrainTable::SLOPE; ++shape) {
+            for (int variant = 0; variant < CNTerrainTable::variantCount(shape); ++variant) {
+                const b2Vec2 size = CNTerrainTable::pictureSize(shape, variant);
+                cases.push_back(
+                    {CNTerrainTable::imageName(prefix, shape, variant), uint32_t(size.x), uint32_t(size.y)});
+            }
+        }
     }
     for (const auto& c : cases) {
         auto size = pngSize(kRoot + c.name);

@@ -54,6 +54,7 @@ TEST(CommandLineTest, EveryOptionLandsInTheOptions) {
     // No drawing needs no window.
     EXPECT_TRUE(parse({"--no-render"}).options.headless);
     EXPECT_EQ(parse({"--help"}).outcome, CommandLine::Outcome::HELP);
+    EXPECT_EQ(parse({"--version"}).outcome, CommandLine::Outcome::VERSION);
 }
 
 TEST(CommandLineTest, MistakesAreNamedOnOneLine) {

@@ -80,6 +80,25 @@ TEST_F(DrawTest, SpritesAreTwoTrianglesInWorldPointsWithColourAndOpacity) {
     }
 }
 
+TEST_F(DrawTest, ANewPictureBringsItsSizeUnlessAnAreaIsGiven) {
+    Sprite* s = sprite(24, 24);
+    s->setPosition(100, 100);
+    scene_->addChild(s);
+    RefPtr<Texture2D> wide(Texture2D::createWithPixels(26, 22, std::vector<std::uint8_t>(26 * 22 * 4, 255)));
+    s->setTexture(wide.get());
+    EXPECT_EQ(s->getContentSize(), Size(26, 22));
+    driver_.runFrame();
+    ASSERT_EQ(renderer_.batches.size(), 1u);
+    EXPECT_EQ(bounds(renderer_.batches[0]), Rect(87, 89, 26, 22));
+    // Every corner samples inside the new picture.
+    for (const DrawVertex& v : renderer_.batches[0].vertices) {
+        EXPECT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1) << v.u << "," << v.v;
+    }
+    s->setTexture(wide.get(), Rect(0, 0, 10, 11));
+    EXPECT_EQ(s->getContentSize(), Size(10, 11));
+    EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 10, 11));
+}
+
 TEST_F(DrawTest, DrawingFollowsZOrderAndSkipsHiddenBranches) {
     Sprite* parent = sprite(10, 10);
     parent->setPosition(100, 100);

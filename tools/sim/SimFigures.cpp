@@ -87,6 +87,7 @@ std::string SimFigures::toJson() const {
     v["last_free_rebounds"] = strings(lastFreeRebounds);
     v["longest_chain"] = longestChain;
     v["taught"] = taught;
+    v["bypasses"] = bypasses;
     v["geometry"] = strings(geometry);
     v["geometry_checked"] = geometryChecked;
     Json::StreamWriterBuilder builder;
@@ -127,6 +128,7 @@ bool SimFigures::fromJson(const std::string& text, SimFigures& f) {
     f.lastFreeRebounds = strings(v["last_free_rebounds"]);
     f.longestChain = v["longest_chain"].asInt();
     f.taught = v["taught"].asBool();
+    f.bypasses = v["bypasses"].isInt() ? v["bypasses"].asInt() : -1;
     f.geometry = strings(v["geometry"]);
     f.geometryChecked = v["geometry_checked"].asBool();
     return true;
@@ -157,6 +159,7 @@ std::string SimFigures::line() const {
     if (breather) l += " breather";
     if (setPiece) l += " set-piece";
     if (!teaches.empty()) l += std::string(" teaches ") + teaches + (taught ? "" : "(absent)");
+    if (bypasses > 0) l += " bypassed " + std::to_string(bypasses);
     if (allWinsThree) l += " any-win-three";
     if (geometryChecked && !geometry.empty()) l += " geometry " + std::to_string(geometry.size());
     l += " uses " + (uses.empty() ? std::string("-") : join(uses, ","));

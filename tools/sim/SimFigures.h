@@ -36,7 +36,10 @@ struct SimFigures {
     std::vector<std::string> uses;
     std::vector<std::string> lastFreeRebounds;
     int longestChain = 0;
-    bool taught = false;                // the taught element is on the stored play's path
+    bool taught = false;  // the taught element is on the stored play's path
+    // In the first level of a block: random and naive wins that did without the taught element
+    // (-1: not counted).
+    int bypasses = -1;
     std::vector<std::string> geometry;  // shape problems, one line each; empty when sound
     bool geometryChecked = false;
 

@@ -24,7 +24,6 @@ constexpr float kPtm = CN_PTM_RATIO;
 // One element with its solid shapes (metres, world frame).
 struct Element {
     std::string name;
-    int kind = -1;
     bool stands = false;    // must stand on something or hang
     bool supports = false;  // may carry what stands on it
     bool terrain = false;   // may carry what hangs from it
@@ -95,18 +94,16 @@ float overlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b
     m.pointCount = 0;
     const b2Shape::Type ta = a.GetType();
     const b2Shape::Type tb = b.GetType();
-    const auto* pa = static_cast<const b2PolygonShape*>(&a);
-    const auto* pb = static_cast<const b2PolygonShape*>(&b);
-    const auto* ca = static_cast<const b2CircleShape*>(&a);
-    const auto* cb = static_cast<const b2CircleShape*>(&b);
+    const auto polygon = [](const b2Shape& s) { return static_cast<const b2PolygonShape*>(&s); };
+    const auto circle = [](const b2Shape& s) { return static_cast<const b2CircleShape*>(&s); };
     if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
-        b2CollidePolygons(&m, pa, xa, pb, xb);
+        b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
     } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
-        b2CollidePolygonAndCircle(&m, pa, xa, cb, xb);
+        b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
     } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
         return overlap(b, xb, a, xa);
     } else if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-        b2CollideCircles(&m, ca, xa, cb, xb);
+        b2CollideCircles(&m, circle(a), xa, circle(b), xb);
     } else {
         return 0;
     }
@@ -189,10 +186,9 @@ std::vector<std::string> SimGeometry::problems(LevelLayer& layer, int stage) {
             kind == CNKind::BOOMERANG || kind == CNKind::BOMB || kind == CNKind::STAB)
             continue;
         Element e;
-        e.kind = kind;
         e.body = body;
-        const engine::Vec2 p = sprite->getPosition();
-        e.name = at(nameOf(sprite), p.x, p.y);
+        // Named where the level file puts it (a cage's picture sits a little above its body).
+        e.name = at(nameOf(sprite), body->GetPosition().x * kPtm, body->GetPosition().y * kPtm);
         e.stands = kind == CNKind::COMPANION || kind == CNKind::ENEMY || kind == CNKind::EXPLOSIVE;
         e.terrain = kind == CNKind::WALL;
         e.supports = e.terrain || kind == CNKind::BARRIER || kind == CNKind::COMPANION ||

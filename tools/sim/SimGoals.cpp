@@ -104,6 +104,14 @@ std::string taught(const SimFigures& f) {
     return "teaches " + f.teaches + " but the stored play does not use it";
 }
 
+std::string firstAlone(const SimFigures& f) {
+    if (!f.first || f.teaches.empty()) return "";
+    if (f.bypasses > 0)
+        return std::to_string(f.bypasses) + " random or naive wins do without " + f.teaches +
+               ", the element its block opens with";
+    return "";
+}
+
 std::string geometry(const SimFigures& f) {
     if (!f.geometryChecked) return "shape not checked";
     return f.geometry.empty()
@@ -179,7 +187,9 @@ void difficultyRises(const std::vector<SimFigures>& all, Failures& out) {
             before = mean;
             const double hardMean = hardCount ? hard / hardCount : 0;
             for (const SimFigures& f : all) {
-                if (f.stage == stage && f.index / kPage == page && f.breather && f.difficulty() >= hardMean)
+                // A mean of equal scores may round a hair below them: equal is not lighter.
+                if (f.stage == stage && f.index / kPage == page && f.breather &&
+                    f.difficulty() >= hardMean - 1e-9)
                     out.push_back(f.tag() + " breather difficulty " + number(f.difficulty()) +
                                   " is not below its page's other levels (" + number(hardMean) + ")");
             }
@@ -230,6 +240,7 @@ const std::vector<Goal>& goals() {
         {"weapons", eachLevel(weapons), {}},
         {"breathers", breathers, {}, false},
         {"taught", eachLevel(taught), {}},
+        {"first_alone", eachLevel(firstAlone), {true, true, false, false, false}},
         {"difficulty_rises", difficultyRises, {true, false, false, true, false}, false},
         {"set_pieces", setPieces, {true, false, false, true, false}, false},
         {"geometry", eachLevel(geometry), {false, false, false, false, true}},

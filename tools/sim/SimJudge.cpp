@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -17,6 +16,7 @@
 #include "SimAim.h"
 #include "SimGeometry.h"
 #include "SimGoals.h"
+#include "SimLevelSet.h"
 #include "SimParallel.h"
 #include "SimRun.h"
 #include "SimTrace.h"
@@ -114,24 +114,30 @@ bool naiveThrow(LevelLayer& layer, SimThrow& out) {
     return true;
 }
 
+// The first level of a block puts its element on the only way to the goal: a win without it is
+// a way round.
+void countBypass(SimFigures& f, const SimResult& r) {
+    if (!f.first || f.teaches.empty() || !r.won()) return;
+    if (f.bypasses < 0) f.bypasses = 0;
+    f.bypasses += SimTrace::read(r).teaches(f.teaches, false) ? 0 : 1;
+}
+
 void measureRandom(const Level& level, const SimResult& probe, const SimJudge::Settings& s, SimFigures& f,
                    std::string& error) {
     // The half-turn that faces the field: from straight down, through the field, to straight up.
     const bool facesRight = probe.roleX < 240;
     f.randomPlays = f.randomWins = f.randomThree = 0;
     for (int seed = 1; seed <= s.randomPlays; ++seed) {
-        Draw draw(static_cast<std::uint64_t>(seed));
         SimOptions o = optionsFor(level, static_cast<std::uint64_t>(seed));
-        for (int w = 0; w < f.weapons; ++w) {
-            const float turn = static_cast<float>(draw.next()) * 180;
-            const float degrees = facesRight ? turn - 90 : 270 - turn;
+        for (const float degrees :
+             SimJudge::randomAngles(static_cast<std::uint64_t>(seed), f.weapons, facesRight))
             o.throws.push_back(SimAim::touchFor(probe.roleX, probe.roleY, degrees, kDpi));
-        }
         SimResult r;
         if (!play(o, r, error)) return;
         ++f.randomPlays;
         f.randomWins += r.won() ? 1 : 0;
         f.randomThree += r.won() && r.stars == 3 ? 1 : 0;
+        countBypass(f, r);
     }
 }
 
@@ -189,12 +195,26 @@ void measureSolution(const Level& level, const SimResult& probe, const SimSoluti
     }
     if (s.windows) {
         f.windowCap = 2 * s.windowCap;
-        for (std::size_t i = 0; i < stored.throws.size(); ++i)
-            f.windows.push_back(firstThree ? window(stored, probe, i, s.windowCap, error) : 0);
+        float cap = s.windowCap;
+        for (std::size_t i = 0; i < stored.throws.size(); ++i) {
+            f.windows.push_back(firstThree ? window(stored, probe, i, cap, error) : 0);
+            // Half a 1.5-degree window is always searched, so a narrow throw is still found.
+            if (s.narrowestOnly) cap = std::max(0.8f, std::min(cap, f.windows.back() / 2));
+        }
     }
 }
 
 }  // namespace
+
+std::vector<float> SimJudge::randomAngles(std::uint64_t seed, int weapons, bool facesRight) {
+    Draw draw(seed);
+    std::vector<float> out;
+    for (int w = 0; w < weapons; ++w) {
+        const float turn = static_cast<float>(draw.next()) * 180;
+        out.push_back(facesRight ? turn - 90 : 270 - turn);
+    }
+    return out;
+}
 
 std::string SimJudge::levelName(int stage, int index) {
     char name[32];
@@ -246,7 +266,10 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
         SimRun naive(optionsFor(level, 1));
         naive.setChooser(naiveThrow);
         SimResult r;
-        if (naive.play(r, error) == SimRun::EXIT_OK) f.naiveStars = r.won() ? r.stars : 0;
+        if (naive.play(r, error) == SimRun::EXIT_OK) {
+            f.naiveStars = r.won() ? r.stars : 0;
+            countBypass(f, r);
+        }
     }
     if (!solution) {
         f.error = "no stored solution";
@@ -382,51 +405,56 @@ bool SimJudge::parseLevelList(const std::string& text, std::vector<int>& out) {
 }
 
 int SimJudge::main(const std::vector<std::string>& args, const std::string& defaultResources) {
-    std::string levels = "content/levels";
-    std::string solutionsFile;
-    Settings settings;
-    settings.resources = defaultResources;
-    int jobs = 2;
+    SimLevelSet set;
+    set.resources = defaultResources;
+    bool json = false;
     std::vector<int> picked;
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
             return 2;
         }
+        const std::string& name = args[i];
         const std::string& value = args[++i];
-        if (args[i - 1] == "--only") {
-            if (!parseLevelList(value, picked)) {
-                std::fprintf(stderr, "vexmoor-sim: --only takes levels as S-L,S-L (got '%s')\n",
-                             value.c_str());
-                return 2;
-            }
-        } else if (args[i - 1] == "--levels") {
-            levels = value;
-        } else if (args[i - 1] == "--solutions") {
-            solutionsFile = value;
-        } else if (args[i - 1] == "--resources") {
-            settings.resources = value;
-        } else if (args[i - 1] == "--jobs") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 256) {
-                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
-                return 2;
-            }
-            jobs = static_cast<int>(n);
-        } else {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", args[i - 1].c_str());
+        const int taken = set.take(name, value, error);
+        if (taken < 0) {
+            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
+            return 2;
+        }
+        if (taken > 0) continue;
+        if (name != "--only") {
+            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
+            return 2;
+        }
+        if (!parseLevelList(value, picked)) {
+            std::fprintf(stderr, "vexmoor-sim: --only takes levels as S-L,S-L (got '%s')\n", value.c_str());
             return 2;
         }
     }
-    if (solutionsFile.empty()) solutionsFile = (std::filesystem::path(levels) / "solutions.json").string();
     std::map<std::string, SimSolution> solutions;
-    std::string error;
-    if (!SimSolutions::load(solutionsFile, solutions, error)) {
+    if (!set.loadSolutions(solutions, error)) {
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 1;
     }
-    const std::vector<SimFigures> all = measureAll(levels, solutions, settings, jobs, "judging", picked);
+    Settings settings;
+    settings.resources = set.resources;
+    const std::vector<SimFigures> all =
+        measureAll(set.levels, solutions, settings, set.jobs, "judging", picked);
+    if (json) {
+        // For tools: one object a level, with the difficulty worked out.
+        for (const SimFigures& f : all) {
+            const std::string text = f.toJson();
+            char difficulty[48];
+            std::snprintf(difficulty, sizeof difficulty, ",\"difficulty\":%.3f}", f.difficulty());
+            std::printf("%s%s\n", text.substr(0, text.size() - 1).c_str(), difficulty);
+        }
+        return 0;
+    }
     for (const SimFigures& f : all) {
         std::printf("%s\n", f.line().c_str());
         // A designer looking at a few levels wants to know what is out of place.

@@ -1,5 +1,6 @@
 // `vexmoor-sim judge`: measures how much thought each level needs.
 //   vexmoor-sim judge [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR] [--only S-L,...]
+//                     [--json]
 // Per level: random play (64 plays, seeds 1-64, every weapon thrown along a direction drawn
 // uniformly from the half-turn facing the field), the naive player (every weapon aimed at the
 // nearest cage, explosive or enemy left), the stored play on ten seeds and with random waits of
@@ -8,6 +9,8 @@
 // a level, then a summary per stage and the goals.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ public:
         int randomPlays = 64;
         int seedPlays = 10;
         float windowCap = 8;  // one-sided degrees: wider windows are reported as this wide
+        // Only the narrowest window matters (and whether any is under 1.5 degrees): a throw is
+        // searched no further than the narrowest found so far.
+        bool narrowestOnly = false;
     };
 
     static SimFigures measure(const std::string& file, int stage, int index, const SimSolution* solution,
@@ -43,6 +49,9 @@ public:
 
     static int main(const std::vector<std::string>& args, const std::string& defaultResources);
 
+    // The random player's directions for one play (degrees counter-clockwise from the right): one
+    // a weapon, uniform over the half-turn from straight down through the field to straight up.
+    static std::vector<float> randomAngles(std::uint64_t seed, int weapons, bool facesRight);
     // "level%d%02d", 0-based.
     static std::string levelName(int stage, int index);
 };

@@ -1,6 +1,7 @@
 #include "SimRun.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -42,11 +43,24 @@ bool isReadableFile(const std::string& path) {
     return in.good();
 }
 
+// Where scratch folders go: TMPDIR when it is set, else memory (/dev/shm) when the machine has
+// it. A play saves the store a few times, each a write and a rename, and on a disk every rename
+// that replaces a file waits for the data to reach it: thousands of plays spent most of their
+// time waiting.
+std::filesystem::path scratchRoot() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && *tmpdir) return tmpdir;
+    struct stat info {};
+    if (::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
 // A fresh data folder, removed when the run ends.
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-sim-XXXXXX").string();
+        std::string pattern = (scratchRoot() / "vexmoor-sim-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path = pattern + "/";
     }
     ~TemporaryFolder() {

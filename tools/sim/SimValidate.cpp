@@ -1,10 +1,14 @@
 #include "SimValidate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "SimAim.h"
+#include "SimGoals.h"
+#include "SimJudge.h"
+#include "SimLevelSet.h"
 #include "SimParallel.h"
 #include "SimRun.h"
 #include "engine/io/PlistReader.h"
@@ -15,11 +19,32 @@ constexpr int kStages = 4;
 constexpr int kLevels = 60;
 constexpr std::uint64_t kRestFrames = 300;  // 5 s untouched
 constexpr float kTolerance = 0.5f;
+// Windows wider than 8 degrees weigh nothing more in the difficulty score, so validate searches
+// no further.
+constexpr float kWindowCap = 4;
 
-std::string levelName(int stage, int index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level%d%02d", stage, index);
-    return name;
+bool parseGoals(const std::string& text, std::vector<std::string>& out, std::string& error) {
+    out.clear();
+    if (text == "all") {
+        out = SimGoals::names();
+        return true;
+    }
+    if (text == "none") return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string name =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!SimGoals::isGoal(name)) {
+            std::string known;
+            for (const std::string& g : SimGoals::names()) known += (known.empty() ? "" : ", ") + g;
+            error = "unknown goal '" + name + "' (goals: " + known + ")";
+            return false;
+        }
+        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
 }
 
 bool play(const std::string& file, int stage, int index, const std::string& resources,
@@ -123,65 +148,92 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
 }
 
 int SimValidate::main(const std::vector<std::string>& args, const std::string& defaultResources) {
-    std::string levels = "content/levels";
-    std::string solutionsFile;
-    std::string resources = defaultResources;
-    int jobs = 2;
+    SimLevelSet set;
+    set.resources = defaultResources;
+    std::vector<std::string> goals = SimGoals::names();
+    std::string error;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) {
             std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
             return 2;
         }
+        const std::string& name = args[i];
         const std::string& value = args[++i];
-        if (args[i - 1] == "--levels") {
-            levels = value;
-        } else if (args[i - 1] == "--solutions") {
-            solutionsFile = value;
-        } else if (args[i - 1] == "--resources") {
-            resources = value;
-        } else if (args[i - 1] == "--jobs") {
-            char* end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 256) {
-                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
-                return 2;
-            }
-            jobs = static_cast<int>(n);
-        } else {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", args[i - 1].c_str());
+        const int taken = set.take(name, value, error);
+        if (taken == 0 && name != "--goals") {
+            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
+            return 2;
+        }
+        if (taken < 0 || (taken == 0 && !parseGoals(value, goals, error))) {
+            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
             return 2;
         }
     }
-    if (solutionsFile.empty()) solutionsFile = (std::filesystem::path(levels) / "solutions.json").string();
     std::map<std::string, SimSolution> solutions;
-    std::string error;
-    if (!SimSolutions::load(solutionsFile, solutions, error)) {
+    if (!set.loadSolutions(solutions, error)) {
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 1;
     }
+    const std::string& levels = set.levels;
+    const std::string& resources = set.resources;
+
+    // Only what the chosen goals need is measured.
+    const SimGoals::Needs needs = SimGoals::needs(goals);
+    SimJudge::Settings settings;
+    settings.resources = resources;
+    settings.random = needs.random;
+    settings.naive = needs.naive;
+    settings.seeds = needs.seeds;
+    settings.windows = needs.windows;
+    settings.geometry = needs.geometry;
+    settings.windowCap = kWindowCap;
+    settings.narrowestOnly = true;
 
     const std::size_t total = kStages * kLevels;
     const auto job = [&](std::size_t i) {
         const int stage = static_cast<int>(i) / kLevels;
         const int index = static_cast<int>(i) % kLevels;
-        const std::string name = levelName(stage, index);
+        const std::string name = SimJudge::levelName(stage, index);
         const auto found = solutions.find(name);
+        const SimSolution* solution = found == solutions.end() ? nullptr : &found->second;
         const std::string file = (std::filesystem::path(levels) / (name + ".plist")).string();
-        const Check c =
-            checkLevel(file, stage, index, found == solutions.end() ? nullptr : &found->second, resources);
-        return std::string(c.passed ? "P" : "F") + c.line;
+        const Check c = checkLevel(file, stage, index, solution, resources);
+        std::string out = std::string(c.passed ? "P" : "F") + c.line + "\n";
+        // A level that fails its own checks is not measured further.
+        if (c.passed && !goals.empty())
+            out += SimJudge::measure(file, stage, index, solution, settings).toJson();
+        return out;
     };
     const auto progress = [](std::size_t done, std::size_t all) {
-        if (done % 10 == 0 || done == all) std::fprintf(stderr, "\rvalidating %zu/%zu", done, all);
+        std::fprintf(stderr, "\rvalidating %zu/%zu", done, all);
         if (done == all) std::fputc('\n', stderr);
     };
-    const std::vector<std::string> lines = SimParallel::map(total, jobs, job, progress);
+    const std::vector<std::string> results = SimParallel::map(total, set.jobs, job, progress);
     int failed = 0;
-    for (const std::string& l : lines) {
-        failed += l.empty() || l[0] != 'P' ? 1 : 0;
-        std::printf("%s\n", l.empty() ? "? FAIL no result" : l.c_str() + 1);
+    std::vector<SimFigures> figures;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::string& r = results[i];
+        const std::size_t newline = r.find('\n');
+        const std::string line = newline == std::string::npos ? r : r.substr(0, newline);
+        failed += line.empty() || line[0] != 'P' ? 1 : 0;
+        std::printf("%s\n", line.empty() ? "? FAIL no result" : line.c_str() + 1);
+        SimFigures f;
+        if (newline != std::string::npos && SimFigures::fromJson(r.substr(newline + 1), f))
+            figures.push_back(f);
     }
     std::printf("%zu levels: %zu passed, %d failed\n", total, total - static_cast<std::size_t>(failed),
                 failed);
-    return failed ? 1 : 0;
+    if (failed) return 1;
+
+    int short_ = 0;
+    for (const SimGoals::Outcome& o : SimGoals::check(figures, goals)) {
+        std::printf("goal %s: %s\n", o.name.c_str(), o.passed() ? "met" : o.report().c_str());
+        short_ += o.passed() ? 0 : 1;
+    }
+    std::string skipped;
+    for (const std::string& g : SimGoals::names())
+        if (std::find(goals.begin(), goals.end(), g) == goals.end())
+            skipped += (skipped.empty() ? "" : ", ") + g;
+    if (!skipped.empty()) std::printf("goals skipped: %s\n", skipped.c_str());
+    return short_ ? 1 : 0;
 }

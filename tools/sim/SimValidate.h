@@ -1,5 +1,7 @@
-// `vexmoor-sim validate`: proves every level file against its stored solution.
+// `vexmoor-sim validate`: proves every level file against its stored solution, then measures what
+// the chosen goals need (see SimJudge) and checks them.
 //   vexmoor-sim validate [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]
+//                        [--goals NAME,NAME...|all|none]
 #pragma once
 
 #include <map>

@@ -21,9 +21,10 @@ const char* const kUsage =
     "       vexmoor-sim solve --level FILE [--stage S] [--index L] [--character C] [--jobs N]\n"
     "       vexmoor-sim validate [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n"
     "       vexmoor-sim judge [--levels DIR] [--solutions FILE] [--jobs N] [--resources DIR]\n"
-    "                         [--only S-L,...]\n"
+    "                         [--only S-L,...] [--json]\n"
     "       vexmoor-sim sheet --stage S --out FILE.png [--levels DIR] [--resources DIR]\n"
-    "           (pages FILE-1.png .. FILE-10.png, six levels each)\n";
+    "           (pages FILE-1.png .. FILE-10.png, six levels each)\n"
+    "       vexmoor-sim --version\n";
 
 int runCommand(const std::vector<std::string>& args) {
     SimOptions options;
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string command = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    if (command == "--version") {
+        std::printf("vexmoor-sim %s\n", VEXMOOR_VERSION);
+        return SimRun::EXIT_OK;
+    }
     if (command == "run") return runCommand(rest);
     if (command == "solve") return SimSolve::main(rest, VEXMOOR_DEFAULT_RESOURCES);
     if (command == "sheet") return SimSheet::main(rest, VEXMOOR_DEFAULT_RESOURCES);

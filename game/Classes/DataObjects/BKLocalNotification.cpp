@@ -56,7 +56,11 @@ void BKLocalNotification::deliver(const Call& call) {
     Sink forward;
     {
         std::lock_guard<std::mutex> guard(lock());
-        recorded().push_back(call);
+        std::vector<Call>& calls = recorded();
+        // The game schedules for as long as it runs; only the latest calls are worth keeping.
+        if (calls.size() >= kRecordLimit)
+            calls.erase(calls.begin(), calls.begin() + (calls.size() - kRecordLimit + 1));
+        calls.push_back(call);
         forward = sink();
     }
     // Outside the lock: the sink may call back into the recorder.

@@ -1,8 +1,9 @@
-// Where the lives rules send their local notifications. Until the platform bridge is wired in,
-// every call is recorded (tests and the desktop read the list); the bridge installs a sink that
-// forwards to the platform's local notifications.
+// Where the lives rules send their local notifications. The latest calls are recorded (tests and
+// the desktop read them); the bridge installs a sink that forwards to the platform's local
+// notifications.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,7 +26,10 @@ public:
 
     // Replaces the forwarding sink; an empty sink only records.
     static void setSink(Sink sink);
-    // Every call since the last clear, oldest first.
+    // How many of the latest calls are kept.
+    static constexpr std::size_t kRecordLimit = 64;
+
+    // The latest calls since the last clear (at most kRecordLimit), oldest first.
     static std::vector<Call> calls();
     static void clear();
 

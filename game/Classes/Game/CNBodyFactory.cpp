@@ -90,6 +90,15 @@ b2Body* CNBodyFactory::createBarrier(b2World& world, const b2Vec2& position, flo
     const uint16 mask = material == CNBarrierTable::GLASS ? CNCategory::NOT_WEAPON : CNCategory::ALL;
     addSolid(body, outline, info->density, info->friction, info->restitution, CNCategory::BARRIER, mask);
     addSensor(body, outline, CNCategory::SCENERY, CNCategory::ALL);
+    // A row without area leaves a dynamic body massless, hanging where it was put; the game was made
+    // for a world that gives it a mass of 1 and no turning, so it falls and slides like a point.
+    if (body->GetType() == b2_dynamicBody && body->GetMass() <= 0) {
+        b2MassData mass;
+        mass.mass = 1;
+        mass.center.SetZero();
+        mass.I = 0;
+        body->SetMassData(&mass);
+    }
     return body;
 }
 

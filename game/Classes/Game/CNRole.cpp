@@ -1,5 +1,6 @@
 #include "CNRole.h"
 
+#include "CNAimGuide.h"
 #include "CNCommon.h"
 #include "CNPlaceholder.h"
 #include <cmath>
@@ -23,18 +24,28 @@ CNRole* CNRole::create(int c, int weaponKind) {
     return engine::createAutoreleased<CNRole>([&](CNRole& role) {
         role.character = c;
         role.flags = 1 << c;
-        const std::string stay = animationName(c, CNGetStayNameByWeaponKind(weaponKind));
+        const std::string stay = role.stayAnimation(weaponKind);
         CNPlaceholder::initSprite(&role, CNAnimationFrameName(stay.c_str(), 0), engine::Size(32, 48));
-        role.playStay(weaponKind);
+        role.runStay(stay);
         role.scheduleUpdate();
         return true;
     });
 }
 
-void CNRole::playStay(int weaponKind) {
+std::string CNRole::stayAnimation(int weaponKind) const {
+    // An unknown kind is reported by the name lookup, then stands as the single dart does.
+    std::string name = CNGetStayNameByWeaponKind(weaponKind);
+    if (name.empty()) name = CNGetStayNameByWeaponKind(0);
+    return animationName(character, name);
+}
+
+void CNRole::runStay(const std::string& stay) {
     stopAllActions();
-    const std::string stay = animationName(character, CNGetStayNameByWeaponKind(weaponKind));
     if (engine::Action* loop = CNAnimateForever(stay)) runAction(loop);
+}
+
+void CNRole::playStay(int weaponKind) {
+    runStay(stayAnimation(weaponKind));
 }
 
 void CNRole::setFacing(int value) {
@@ -63,7 +74,7 @@ void CNRole::finishCast() {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     int kind = 0;
     if (level && !level->getWeaponQueue().empty()) kind = level->getWeaponQueue().front()->getKind();
-    playStay(kind >= 0 && kind <= 3 ? kind : 0);
+    playStay(kind);
 }
 
 void CNRole::update(float dt) {
@@ -71,10 +82,10 @@ void CNRole::update(float dt) {
     auto* level = dynamic_cast<LevelLayer*>(getParent());
     const bool aiming = level && level->isTouching();
     if (targetMark) targetMark->setVisible(aiming);
-    if (eyeLine) eyeLine->setVisible(aiming);
+    if (eyeLine) eyeLine->setVisible(aiming && !aimGuide);
+    if (aimGuide && level) aimGuide->follow(*level, aiming);
     if (!aiming) return;
-    const float a = LevelLayer::targetOffset();
-    const engine::Vec2 target = level->getTouchPoint() + engine::Vec2(-a, a);
+    const engine::Vec2 target = level->getAimTarget();
     const engine::Vec2 d = target - getPosition();
     if (targetMark) targetMark->setPosition(target);
     if (eyeLine) {

@@ -6,6 +6,8 @@
 
 #include "engine/scene/Sprite.h"
 
+class CNAimGuide;
+
 class CNRole : public engine::Sprite {
 public:
     static constexpr int FACING_RIGHT = 3;
@@ -37,12 +39,20 @@ public:
     engine::Sprite* getEyeLine() const { return eyeLine; }
     engine::Sprite* getTargetMark() const { return targetMark; }
     void setAimMarks(engine::Sprite* line, engine::Sprite* mark);
+    // The predicted path, when the player has the aim guide on; it takes the eye line's place.
+    void setAimGuide(CNAimGuide* guide) { aimGuide = guide; }
+    CNAimGuide* getAimGuide() const { return aimGuide; }
 
 private:
+    // The cache name of a kind's idle animation (an unknown kind reported, then kind 0's).
+    std::string stayAnimation(int weaponKind) const;
+    void runStay(const std::string& stay);
+
     int character = 0;
     int facing = FACING_RIGHT;
     bool casting = false;
     int flags = 1;
     engine::Sprite* eyeLine = nullptr;     // in the level layer, not owned
     engine::Sprite* targetMark = nullptr;  // likewise
+    CNAimGuide* aimGuide = nullptr;        // likewise; none when the guide is off
 };

@@ -1,8 +1,10 @@
 #include "LevelLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "CNAimGuide.h"
 #include "CNBarrier.h"
 #include "CNBarrierTable.h"
 #include "CNBlastQueryCallback.h"
@@ -24,6 +26,7 @@
 #include "CNInfo.h"
 #include "CNLevelCode.h"
 #include "CNLevelFile.h"
+#include "CNLevelLoadFailure.h"
 #include "CNLevelServices.h"
 #include "CNLevelStarInfoTable.h"
 #include "CNLoseLayer.h"
@@ -57,6 +60,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/io/UserDefault.h"
+#include "engine/runtime/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -210,6 +214,16 @@ void LevelLayer::update(float dt) {
     (void)dt;  // the step is fixed so that every run of a level plays the same
     moveAirship();
     rotateLight();
+    if (loadFailed) {
+        // Without its file the level has nothing to win; it must not count as won.
+        if (resultPending) {
+            resultPending = false;
+            inputEnabled = false;
+            suspend();
+            CNLevelLoadFailure::shareFailure()->report();
+        }
+        return;
+    }
     if (world) world->Step(kStep, 8, 3);
     const int inFlight = countInFlight();
     engine::Node* cages = getContainer(COMPANIONS);
@@ -404,29 +418,61 @@ void LevelLayer::aimAt(const engine::Vec2& p) {
     touchPoint = p;
 }
 
+float LevelLayer::hudTop() const {
+    // 35 points is the bar's height when its picture is missing.
+    return hudBar ? hudBar->getBoundingBox().getMaxY() : 35.0f;
+}
+
+void LevelLayer::beginPress(const std::vector<engine::Touch*>& touches) {
+    const engine::Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, this);
+    const bool mouse =
+        std::any_of(touches.begin(), touches.end(), [](const engine::Touch* t) { return t && t->isMouse(); });
+    aimOffset = mouse ? 0.0f : targetOffset();
+    pressOnBar = p.y < hudTop();
+    if (pressOnBar) {
+        touching = false;
+        return;
+    }
+    aimAt(p);
+}
+
 void LevelLayer::ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     (void)event;
     if (!role || !inputEnabled) return;
-    aimAt(SHUtilities::getLocationByTouchesInNode(touches, this));
+    beginPress(touches);
 }
 
 void LevelLayer::ccTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) {
-    ccTouchesBegan(touches, event);
+    (void)event;
+    if (!role || !inputEnabled || pressOnBar) return;
+    aimAt(SHUtilities::getLocationByTouchesInNode(touches, this));
 }
 
 void LevelLayer::ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) {
     (void)event;
     if (!role || !inputEnabled) return;
-    const engine::Vec2 p = SHUtilities::getLocationByTouchesInNode(touches, this);
-    const float a = targetOffset();
-    const engine::Vec2 aim = p + engine::Vec2(-a, a) - role->getPosition();
-    if (!weaponQueue.empty() && !role->isCasting()) {
+    // A press that began on the bar was meant for the bar, wherever it was let go.
+    if (pressOnBar) {
+        pressOnBar = false;
+        touching = false;
+        return;
+    }
+    touchPoint = SHUtilities::getLocationByTouchesInNode(touches, this);
+    const engine::Vec2 aim = getAimTarget() - role->getPosition();
+    // A release on the aim's own start gives no direction; a weapon thrown so would hang still.
+    if (!weaponQueue.empty() && !role->isCasting() && aim.length() >= 1) {
         const float delay = role->playThrow(weaponQueue.front()->getKind());
         role->setCasting(true);
         throwAim = aim;
         // The weapon leaves the hand on the third frame of the throw.
         scheduleOnce(&LevelLayer::emitWeaponLater, 3 * delay);
     }
+    touching = false;
+}
+
+void LevelLayer::ccTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+    (void)touches, (void)event;
+    pressOnBar = false;
     touching = false;
 }
 
@@ -766,6 +812,7 @@ void LevelLayer::loadLevel() {
     const CNLevelFile file =
         CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);
     if (file.isEmpty()) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 661);
+    loadFailed = !file.hasElements();
     for (const CNLevelFile::Entry& entry : file.getEntries()) {
         if (!entry.hasCode) {
             // Nothing to tell what the entry is.
@@ -864,7 +911,7 @@ CNRole* LevelLayer::createRole(const engine::Vec2& position) {
         character = 0;
     }
     const int firstKind = weaponQueue.empty() ? 0 : weaponQueue.front()->getKind();
-    CNRole* made = CNRole::create(character, (firstKind >= 0 && firstKind <= 3) ? firstKind : 0);
+    CNRole* made = CNRole::create(character, firstKind);
     if (!made) return nullptr;
     made->setAnchorPoint(engine::Vec2(0.5f, 0.42f));
     made->setPosition(position);
@@ -883,6 +930,11 @@ CNRole* LevelLayer::createRole(const engine::Vec2& position) {
         addChild(target, 2);
     }
     made->setAimMarks(eyeLine, target);
+    if (CNAimGuide::isEnabled()) {
+        CNAimGuide* guide = CNAimGuide::create();
+        addChild(guide, 2);
+        made->setAimGuide(guide);
+    }
     role = made;
     return made;
 }

@@ -74,6 +74,8 @@ public:
     void ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void ccTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    // The game lost the pointer (focus gone): the press throws nothing and its marks go.
+    void ccTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     // Box2D contact listener: contacts only mark the elements; the elements act in their updates.
     void BeginContact(b2Contact* contact) override;
@@ -109,6 +111,9 @@ public:
     void blast(const engine::Vec2& point, float force, float radius);
     // The target mark sits this far up and left of the finger (0.14 inch).
     static float targetOffset();
+    // A press below this height (layer points) is on the heads-up bar: it works the bar, it
+    // does not aim.
+    float hudTop() const;
 
     // Called by the elements.
     void createNumberBubble(const engine::Vec2& point, int value, float delay);
@@ -152,11 +157,16 @@ public:
     bool isWon() const { return won; }
     bool isLost() const { return lost; }
     bool isFinished() const { return finished; }
+    // The level file was missing, unreadable or had no element list: the level is not played.
+    bool isLoadFailed() const { return loadFailed; }
     bool isResultPending() const { return resultPending; }
     bool isInputEnabled() const { return inputEnabled; }
     bool isNewRecord() const { return newRecord; }
     bool isTouching() const { return touching; }
     const engine::Vec2& getTouchPoint() const { return touchPoint; }
+    // Where the press being dragged aims: beside a finger, so that it does not hide the mark, and
+    // right at a mouse pointer, which hides nothing.
+    engine::Vec2 getAimTarget() const { return touchPoint + engine::Vec2(-aimOffset, aimOffset); }
     CNHelpLayer* getHelpLayer() const { return helpLayer; }
     engine::Sprite* getAirship() const { return airship; }
     engine::Sprite* getLightLeft() const { return lightLeft; }
@@ -190,6 +200,7 @@ private:
     void suspend();
     void emitWeaponLater(float dt);
     void aimAt(const engine::Vec2& point);
+    void beginPress(const std::vector<engine::Touch*>& touches);
 
     long long rollingSoundTime = 0;
     CNHelpLayer* helpLayer = nullptr;  // in the scene, not owned
@@ -199,7 +210,9 @@ private:
     engine::RefPtr<engine::Node> containers[STABS + 1];  // by ContainerTag
     bool touching = false;
     engine::Vec2 touchPoint;
-    CNRole* role = nullptr;  // child
+    float aimOffset = 0;      // of the press being dragged
+    bool pressOnBar = false;  // the press began on the heads-up bar
+    CNRole* role = nullptr;   // child
     std::vector<engine::RefPtr<CNWeaponIcon>> weaponQueue;
     int weaponCount = 0;
     engine::Node* weaponBar = nullptr;  // child of the bar
@@ -228,4 +241,5 @@ private:
     std::string levelFile;
     engine::Vec2 rolePosition;
     bool rolePositionSeen = false;
+    bool loadFailed = false;
 };

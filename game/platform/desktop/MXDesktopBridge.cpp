@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 #include <cstdio>
+#include <cstring>
 
 #include "BuildSettings.h"
 #include "engine/backend/EventTrace.h"
@@ -28,10 +29,11 @@ engine::Value optionalText(const std::string* value) {
 }
 
 // Percent-encodes everything but unreserved characters and the path separator.
-std::string encodePath(const std::string& path) {
+// Percent-encodes all but the unreserved characters and those of `keep`.
+std::string percentEncode(const std::string& text, const char* keep) {
     std::string out;
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (c && std::strchr(keep, c))) {
             out += static_cast<char>(c);
         } else {
             char buffer[4];
@@ -201,14 +203,21 @@ void MXDesktopBridge::showExitConfirmDlg() {
     exitDialog_.show();
 }
 
-std::string MXDesktopBridge::mailAddressFor(const std::string* file) {
-    if (!file || file->empty()) return "mailto:";
-    return "mailto:?attach=" + encodePath(*file);
+std::string MXDesktopBridge::mailAddressFor(const std::string& to, const std::string& subject,
+                                            const std::string* file) {
+    std::string address = "mailto:" + percentEncode(to, "@+");
+    char separator = '?';
+    if (!subject.empty()) {
+        address += separator + std::string("subject=") + percentEncode(subject, "");
+        separator = '&';
+    }
+    if (file && !file->empty()) address += separator + std::string("attach=") + percentEncode(*file, "/");
+    return address;
 }
 
-void MXDesktopBridge::shareByEmailWithFile(const std::string* file) {
-    trace("shareByEmailWithFile", {optionalText(file)});
-    const std::string address = mailAddressFor(file);
+void MXDesktopBridge::shareByEmailWithFile(const std::string* file, const std::string& subject) {
+    trace("shareByEmailWithFile", {optionalText(file), text(subject)});
+    const std::string address = mailAddressFor(settings_.contactMail, subject, file);
     offer(address, MXDesktopOpener::isMailAddress(address));
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "engine/core/Value.h"
 #include "platform/MXBridge.h"
 #include "platform/desktop/MXCallbackWorker.h"
@@ -28,6 +29,8 @@ public:
         MXSocialProfile profile;
         // The opener program; empty opens nothing.
         std::string opener = "xdg-open";
+        // Where "Contact us" writes to.
+        std::string contactMail = VEXMOOR_CONTACT_MAIL;
     };
     struct LocalNotification {
         int id = 0;
@@ -62,7 +65,7 @@ public:
     std::string getCountryCode() override { return settings_.device.countryCode(); }
     // Main thread (the game asks from its back-key handling).
     void showExitConfirmDlg() override;
-    void shareByEmailWithFile(const std::string* file) override;
+    void shareByEmailWithFile(const std::string* file, const std::string& subject) override;
 
     // Shows the notifications that have come due (a message box and a trace event), as the
     // phone shows them while the game runs; checked every second from the main loop.
@@ -83,8 +86,9 @@ public:
     void waitUntilIdle() { worker_.waitUntilIdle(); }
     std::thread::id callbackThread() const { return worker_.threadId(); }
 
-    // The mail composer's address for a file (or none).
-    static std::string mailAddressFor(const std::string* file);
+    // The mail composer's address: to `to`, with the subject (percent-encoded) and the file (or none).
+    static std::string mailAddressFor(const std::string& to, const std::string& subject,
+                                      const std::string* file);
 
 private:
     static void trace(const std::string& method, engine::ValueVector arguments = {});

@@ -96,7 +96,9 @@ void MXJniBridge::showExitConfirmDlg() {
     callVoid("showExitConfirmDlg");
 }
 
-void MXJniBridge::shareByEmailWithFile(const std::string* file) {
+void MXJniBridge::shareByEmailWithFile(const std::string* file, const std::string& subject) {
+    // The Java method takes the file alone; the shell composes its own subject.
+    (void)subject;
     MXJniCall call(className_, "shareByEmailWithFile", "(Ljava/lang/String;)V");
     call.callVoid(call.optionalText(file));
 }

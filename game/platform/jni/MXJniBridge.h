@@ -36,7 +36,7 @@ public:
     std::string getLanguageCode() override;
     std::string getCountryCode() override;
     void showExitConfirmDlg() override;
-    void shareByEmailWithFile(const std::string* file) override;
+    void shareByEmailWithFile(const std::string* file, const std::string& subject) override;
 
 private:
     void callVoid(const char* method);

@@ -2,6 +2,7 @@
 // device facts, local notifications, push messages, the opener and the event trace.
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -154,14 +155,38 @@ TEST_F(DesktopBridgeTest, ProfileFailuresAndWeChatAnswers) {
         std::string::npos);
 }
 
+// Holds the callback thread inside a WeChat answer (another service's slot) until released.
+class BlockingScreen : public MXWeixinDelegate {
+public:
+    void shareAppLinkDidFinished(MXWXErrCode, const std::string&) override {
+        entered = true;
+        released.wait();
+    }
+    std::atomic<bool> entered{false};
+    std::shared_future<void> released;
+};
+
 TEST_F(DesktopBridgeTest, AScreenThatLeftNeverHearsALateAnswer) {
     MXDesktopBridge& bridge = start(kAlice);
-    auto screen = std::make_unique<ConnectingScreen>();
-    MXFacebook::login(screen.get());
-    // The screen goes away before the worker answers; its destructor clears its registration.
-    MXFacebook::clearDelegate(screen.get());
-    screen.reset();
+    // Keep the callback thread busy, so the screen's answer is surely still to come when it leaves.
+    std::promise<void> release;
+    BlockingScreen blocker;
+    blocker.released = release.get_future().share();
+    std::string title = "Vexmoor";
+    MXWeixin::shareAppLink(&blocker, &title, nullptr, nullptr, MXWXSceneTimeline, nullptr);
+    while (!blocker.entered) std::this_thread::yield();
+    ConnectingScreen screen;
+    MXFacebook::login(&screen);
+    // The screen leaves (its destructor would clear its registration) before the answer comes.
+    MXFacebook::clearDelegate(&screen);
+    release.set_value();
     bridge.waitUntilIdle();
+    // The answer was given, and nobody heard it.
+    std::size_t answers = 0;
+    for (const std::string& event : platformEvents())
+        answers += event.find("\"method\":\"nativeFbLoginDidFinish\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(answers, 1u);
+    EXPECT_TRUE(screen.heard.empty());
     EXPECT_EQ(MXFacebook::registeredDelegate(), nullptr);
 }
 
@@ -297,15 +322,17 @@ TEST_F(DesktopBridgeTest, OnlyWebAndMailAddressesReachTheOpenerAsOneArgument) {
     MXApplication::openURL("HTTP://vexmoor.example", false);
     std::string file = dir_ + "/log file.txt";
     MXSharers::shareByEmailWithFile(&file, "subject", "body");
-    MXSharers::shareByEmailWithFile(nullptr, "subject", "body");
+    MXSharers::shareByEmailWithFile(nullptr, "Vexmoor 1.0 Suggestion&cc=x?", "body");
     bridge.opener().waitForAll();
 
     std::ifstream in(opener + ".args");
     std::vector<std::string> args;
     for (std::string line; std::getline(in, line);) args.push_back(line);
     // The openers run side by side, so they may write in any order.
+    const std::string mail = std::string("mailto:") + VEXMOOR_CONTACT_MAIL;
     std::vector<std::string> expected = {tricky, "HTTP://vexmoor.example",
-                                         "mailto:?attach=" + dir_ + "/log%20file.txt", "mailto:"};
+                                         mail + "?subject=subject&attach=" + dir_ + "/log%20file.txt",
+                                         mail + "?subject=Vexmoor%201.0%20Suggestion%26cc%3Dx%3F"};
     std::sort(args.begin(), args.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(args, expected);

@@ -149,6 +149,22 @@ TEST_F(BKDataShareLivesTest, ClosedForADayGivesExactlyFullLives) {
     EXPECT_TRUE(BKLocalNotification::calls().empty());
 }
 
+TEST_F(BKDataShareLivesTest, ALongRunKeepsOnlyTheLatestNotifications) {
+    // Every change of lives schedules or cancels the full-lives reminder; a long session must not
+    // pile them up.
+    game->lives = 10;
+    for (int i = 0; i < 100; ++i) {
+        share->lifeReduce(1);
+        share->lifeIncrease(1);
+    }
+    share->lifeReduce(1);
+    const auto calls = BKLocalNotification::calls();
+    EXPECT_LE(calls.size(), BKLocalNotification::kRecordLimit);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_FALSE(calls.back().cancel);
+    EXPECT_TRUE(calls[calls.size() - 2].cancel);
+}
+
 TEST_F(BKDataShareLivesTest, FirstTickWithoutCountdownStartsOne) {
     game->lives = 4;
     tick();

@@ -55,7 +55,7 @@ TEST_F(GameAppTest, TheSurfaceComingBackDoesNotLaunchAgain) {
     EXPECT_TRUE(app->hasLaunched());
     EXPECT_EQ(static_cast<int>(BKDataGame::shareGame()->lives), lives - 1);  // --level spends a life
     EXPECT_FALSE(engine::FileUtils::getInstance()->isPopupNotify());
-    driver.runFrame();
+    driver.runFrames(2);  // the lobby first, the level pushed over it
     auto* level = dynamic_cast<LevelLayer*>(
         engine::Director::getInstance()->getRunningScene()->getChildByTag(LevelLayer::kLayerTag));
     ASSERT_NE(level, nullptr);

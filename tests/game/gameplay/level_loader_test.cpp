@@ -186,4 +186,43 @@ TEST_F(LevelLoaderTest, LoadingRemembersTheLevelOfTheStage) {
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("level111IsFirstPlay", true));
 }
 
+TEST_F(LevelLoaderTest, AnUnknownWeaponKindIsReportedBeforeTheCharacterStandsAsWithADart) {
+    // The idle pose looks the kind up (line 391) before falling back to the dart's, both when the
+    // character is made and when a throw ends with the unknown weapon next.
+    const struct {
+        const char* weapons[2];
+        std::vector<int> afterLoad;
+        std::vector<int> afterThrow;
+    } cases[] = {
+        {{"025", "020"}, {736, 391}, {736, 391, 416, 3193}},
+        {{"020", "025"}, {736}, {736, 391}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weapons[0]);
+        std::string body = "<plist><dict><key>element</key><array>";
+        for (const char* id : {"01", c.weapons[0], c.weapons[1]})
+            body += std::string("<dict><key>id</key><string>") + id +
+                    "</string><key>px</key><string>240</string><key>py</key><string>170</string>"
+                    "<key>angle</key><string>0</string></dict>";
+        body +=
+            "<dict><key>id</key><string>050</string><key>px</key><string>400</string><key>py</key>"
+            "<string>100</string><key>angle</key><string>0</string></dict></array></dict></plist>";
+        const std::string file = dataDir + "level000.plist";
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(body, file));
+        LevelLayer* layer = LevelLayer::createLevelFromFile(0, 0, file);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(layer, 0, LevelLayer::kLayerTag);
+        engine::Director::getInstance()->runWithScene(scene);
+        ASSERT_NE(layer->getRole(), nullptr);
+        EXPECT_EQ(assertLines(), c.afterLoad);
+        driver.touchDown(engine::Vec2(400, 250));
+        driver.touchUp(engine::Vec2(400, 250));
+        driver.runFrames(90);
+        EXPECT_FALSE(layer->getRole()->isCasting());
+        EXPECT_EQ(assertLines(), c.afterThrow);
+        engine::MessageBox::clear();
+        resetEngine();
+    }
+}
+
 }  // namespace

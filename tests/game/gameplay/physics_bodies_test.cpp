@@ -5,10 +5,12 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "CNBarrierTable.h"
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
+#include "CNLevelFile.h"
 #include "CNPhysicsConstants.h"
 #include "CNTerrainTable.h"
 
@@ -93,6 +95,44 @@ TEST(BarrierTable, RowsAndEmptyRows) {
     EXPECT_EQ(CNBarrierTable::row(CNBarrierTable::GLASS, 8), nullptr);
     EXPECT_EQ(CNBarrierTable::row(4, 0), nullptr);
     EXPECT_EQ(CNBarrierTable::imageName(CNBarrierTable::STONE, 2), "barrier/stone3.png");
+}
+
+TEST(BarrierTable, ABarrierWithoutAreaWeighsOneAndDoesNotTurn) {
+    b2World world(b2Vec2(0, -10));
+    const struct {
+        int material;
+        int variant;
+    } rows[] = {{CNBarrierTable::STONE, 5}, {CNBarrierTable::IRON, 0}, {CNBarrierTable::IRON, 7}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.material * 10 + r.variant);
+        b2Body* body = CNBodyFactory::createBarrier(world, b2Vec2(5, 5), 0, r.material, r.variant);
+        ASSERT_NE(body, nullptr);
+        EXPECT_FLOAT_EQ(body->GetMass(), 1);
+        EXPECT_FLOAT_EQ(body->GetInertia(), 0);
+        body->ApplyAngularImpulse(1, true);
+        for (int i = 0; i < 30; ++i) world.Step(1.0f / 60, 8, 3);
+        EXPECT_LT(body->GetPosition().y, 4.9f);  // it falls
+        EXPECT_FLOAT_EQ(body->GetAngle(), 0);
+        world.DestroyBody(body);
+    }
+    // A barrier with area keeps the mass of its shape.
+    b2Body* stone = CNBodyFactory::createBarrier(world, b2Vec2(5, 5), 0, CNBarrierTable::STONE, 0);
+    EXPECT_NEAR(stone->GetMass(), 4 * (15.0f / 32) * (80.0f / 32), 1e-4f);
+}
+
+TEST(BarrierTable, NoShippedLevelUsesARowWithoutArea) {
+    for (const auto& item : std::filesystem::directory_iterator(VEXMOOR_SOURCE_DIR "/content/levels")) {
+        if (item.path().extension() != ".plist") continue;
+        const CNLevelFile file = CNLevelFile::read(item.path().string());
+        ASSERT_TRUE(file.hasElements()) << item.path();
+        for (const CNLevelFile::Entry& entry : file.getEntries()) {
+            if (entry.code.type() != CNLevelCode::BARRIER) continue;
+            const int material = entry.code.digit(2), variant = entry.code.digit(3);
+            const b2Vec2 size = CNBarrierTable::pictureSize(material, variant);
+            EXPECT_GT(size.x * size.y, 0)
+                << item.path().filename() << " uses barrier " << material << variant;
+        }
+    }
 }
 
 // How a weapon's fixture meets a body: solid contact, sensor contact only, or nothing.

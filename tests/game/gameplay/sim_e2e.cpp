@@ -72,6 +72,15 @@ TEST(SimRun, AThrowThatMissesLeavesTheLevelUnfinished) {
     EXPECT_EQ(rebounds, 8);
 }
 
+TEST(SimRun, AReleaseOnTheCharacterThrowsNothingAndTheRunEnds) {
+    // With --dpi 0 the touch point is the target: on the character there is no direction.
+    const Output run = sim("run --level " + level("arena") + " --dpi 0 --throw 240,170");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.rfind("{\"result\":\"unfinished\"", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\"thrown\":0,"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"type\":\"throw\""), std::string::npos) << run.out;
+}
+
 TEST(SimRun, TheSameArgumentsGiveTheSameBytes) {
     const std::string args =
         "run --level " + level("arena") + " --seed 9 --throw 300,250 --throw-at 400:100,200";

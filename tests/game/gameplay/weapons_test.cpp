@@ -203,6 +203,48 @@ TEST_F(WeaponsTest, TheWeaponLeavesTheHandThreeFramesIntoTheThrow) {
     EXPECT_NEAR(layer->getThrowAim().y, 250 + a - 170, 1e-3f);
 }
 
+TEST_F(WeaponsTest, AFingerAimsBesideItselfAMouseAtItselfAndAPressOnTheBarThrowsNothing) {
+    using Phase = engine::TouchDispatcher::Phase;
+    using Source = engine::Touch::Source;
+    const float a = LevelLayer::targetOffset();
+    struct Case {
+        const char* what;
+        Source source;
+        engine::Vec2 down, up;
+        bool thrown;
+        float offset;  // of the target mark, up and left of the press
+    };
+    const Case cases[] = {
+        {"finger", Source::FINGER, {300, 250}, {300, 250}, true, a},
+        {"mouse", Source::MOUSE, {300, 250}, {300, 250}, true, 0},
+        {"finger let go on the bar", Source::FINGER, {300, 250}, {300, 20}, true, a},
+        {"finger on the bar", Source::FINGER, {300, 20}, {300, 250}, false, a},
+        {"mouse on the bar", Source::MOUSE, {100, 34}, {100, 34}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelLayer* layer = arena();
+        const engine::Vec2 mark(-c.offset, c.offset);
+        engine::Director* director = engine::Director::getInstance();
+        director->queueTouch(Phase::BEGAN, 0, c.down, c.source);
+        driver.runFrame();
+        EXPECT_EQ(layer->isTouching(), c.thrown);
+        if (c.thrown) {
+            EXPECT_EQ(layer->getRole()->getTargetMark()->getPosition(), c.down + mark);
+        }
+        director->queueTouch(Phase::MOVED, 0, c.up, c.source);
+        director->queueTouch(Phase::ENDED, 0, c.up, c.source);
+        driver.runFrames(30);
+        EXPECT_EQ(layer->getWeaponQueue().size(), c.thrown ? 3u : 4u);
+        // The character stands at (240, 170).
+        const engine::Vec2 aim = c.up + mark - engine::Vec2(240, 170);
+        if (c.thrown) {
+            EXPECT_NEAR(layer->getThrowAim().x, aim.x, 1e-3f);
+            EXPECT_NEAR(layer->getThrowAim().y, aim.y, 1e-3f);
+        }
+    }
+}
+
 TEST_F(WeaponsTest, LiftingTheFingerDuringAThrowOnlyHidesTheAim) {
     LevelLayer* layer = arena();
     driver.touchDown(engine::Vec2(300, 250));
@@ -234,6 +276,32 @@ TEST_F(WeaponsTest, AWeaponDueAfterTheLevelIsWonIsNotThrown) {
     EXPECT_TRUE(layer->isWon());
     EXPECT_EQ(inContainer(layer, LevelLayer::DARTS), 0u);
     EXPECT_EQ(layer->getWeaponQueue().size(), 4u);
+}
+
+TEST_F(WeaponsTest, AReleaseOnTheCharacterThrowsNothing) {
+    // The target lies `distance` points right of the character; under one point there is no
+    // direction to throw in.
+    const struct {
+        float distance;
+        bool throws;
+    } cases[] = {{0, false}, {0.5f, false}, {1.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        LevelLayer* layer = arena();
+        const float a = LevelLayer::targetOffset();
+        const engine::Vec2 at = layer->getRole()->getPosition() + engine::Vec2(a + c.distance, -a);
+        const std::size_t weapons = layer->getWeaponQueue().size();
+        CNWeaponIcon* first = layer->getWeaponQueue().front().get();
+        driver.touchDown(at);
+        driver.touchUp(at);
+        driver.runFrames(2);
+        EXPECT_EQ(layer->getRole()->isCasting(), c.throws);
+        driver.runFrames(30);
+        EXPECT_EQ(layer->getWeaponQueue().size(), c.throws ? weapons - 1 : weapons);
+        EXPECT_EQ(layer->getWeaponQueue().front().get() == first, !c.throws);
+        EXPECT_EQ(inContainer(layer, LevelLayer::DARTS) > 0, c.throws);
+        resetEngine();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,2 @@
-include(${CMAKE_CURRENT_LIST_DIR}/../supports/support.cmake)
 # The tests answer from a real HTTP server of their own.
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
-endif()
-foreach(t ${TEST_TARGETS})
-  target_link_libraries(${t} PRIVATE PkgConfig::HTTPLIB)
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../HttpServerLink.cmake)

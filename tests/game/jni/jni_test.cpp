@@ -169,8 +169,9 @@ TEST_F(JniTest, EveryOutgoingMethodReachesJavaByNameSignatureAndArguments) {
     }
     bridge->showExitConfirmDlg();
     std::string file = "/data/log.txt";
-    bridge->shareByEmailWithFile(&file);
-    bridge->shareByEmailWithFile(nullptr);
+    // The Java method takes the file alone.
+    bridge->shareByEmailWithFile(&file, "Vexmoor Suggestion");
+    bridge->shareByEmailWithFile(nullptr, "");
     EXPECT_EQ(takeCalls(),
               "loginFB()\ngetFriendsFB()\nisSessionOpenFB()\n"
               "sendRequestFB(#0,b#1,#0,Ana 😀 needs a life#18,#0)\n"
@@ -213,7 +214,7 @@ TEST_F(JniTest, AMissingClassOrMethodGivesTheDefault) {
         EXPECT_FALSE(bridge.isSessionOpenFB());
         bridge.loginFB();
         std::string file = "f";
-        bridge.shareByEmailWithFile(&file);
+        bridge.shareByEmailWithFile(&file, "subject");
         EXPECT_FALSE(env->ExceptionCheck());
     }
     EXPECT_EQ(takeCalls(), "");

@@ -1,11 +1,5 @@
 # The online tests answer from a small HTTP server of their own.
-find_package(PkgConfig REQUIRED)
-if(NOT TARGET PkgConfig::HTTPLIB)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
-endif()
-foreach(t ${TEST_TARGETS})
-  target_link_libraries(${t} PRIVATE PkgConfig::HTTPLIB)
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../HttpServerLink.cmake)
 # One test plays the protocol against the real reference server, when it is part of the build.
 if(TARGET vexmoor-server)
   foreach(t ${TEST_TARGETS})

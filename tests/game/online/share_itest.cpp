@@ -167,7 +167,8 @@ TEST_F(ShareOnlineTest, PollingAsksBothListsAndRestsWhenFriendsAreWaiting) {
 
     share()->StartLifeSchedule();
     EXPECT_TRUE(polling());
-    ASSERT_TRUE(pumpUntil([this] { return server->hits(kAsked) == 1 && server->hits(kGiven) == 1; }));
+    // At least once: frames move the virtual clock, so a slow answer may see the next poll go out.
+    ASSERT_TRUE(pumpUntil([this] { return server->hits(kAsked) >= 1 && server->hits(kGiven) >= 1; }));
     settle();
     EXPECT_EQ(lifeMessages, 0);
     EXPECT_TRUE(polling());

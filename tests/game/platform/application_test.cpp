@@ -15,8 +15,9 @@ public:
         calls.push_back("setLocalNotification " + std::to_string(id) + " [" + title + "] " + text + " " +
                         std::to_string(delay));
     }
-    void shareByEmailWithFile(const std::string* file) override {
-        calls.push_back(std::string("shareByEmailWithFile ") + (file ? *file : "<null>"));
+    void shareByEmailWithFile(const std::string* file, const std::string& subject) override {
+        calls.push_back(std::string("shareByEmailWithFile ") + (file ? *file : "<null>") + " [" + subject +
+                        "]");
     }
     std::string getDeviceID() override { return "dev-1"; }
     std::vector<std::string> calls;
@@ -40,8 +41,8 @@ TEST_F(ApplicationTest, EmailPassesOnlyTheFileAndAMissingFileAsNone) {
     std::string file = "/tmp/log.txt";
     MXSharers::shareByEmailWithFile(&file, "subject", "body");
     MXSharers::shareByEmailWithFile(nullptr, "subject", "body");
-    EXPECT_EQ(bridge_.calls,
-              (std::vector<std::string>{"shareByEmailWithFile /tmp/log.txt", "shareByEmailWithFile <null>"}));
+    EXPECT_EQ(bridge_.calls, (std::vector<std::string>{"shareByEmailWithFile /tmp/log.txt [subject]",
+                                                       "shareByEmailWithFile <null> [subject]"}));
 }
 
 TEST_F(ApplicationTest, GettersAnswerEmptyWithoutABackend) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BKDataShare.h"
 #include "engine/audio/AudioEngine.h"
@@ -51,6 +53,40 @@ protected:
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
     static engine::SilentAudioBackend* silent() {
         return static_cast<engine::SilentAudioBackend*>(audio()->getBackend());
+    }
+
+    // Taps the middle of a node on screen, as a finger would, and lets the tap act.
+    void tapNode(const engine::Node* node, int frames = 2) {
+        ASSERT_TRUE(node);
+        const engine::Size& size = node->getContentSize();
+        driver_->tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        driver_->runFrames(frames);
+    }
+    // The dialogs of a kind open in the running scene (the queue puts each in a layer of its own).
+    template <class T>
+    static std::vector<T*> openDialogs() {
+        std::vector<T*> found;
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running) return found;
+        for (engine::Node* child : running->getChildren()) {
+            if (T* direct = dynamic_cast<T*>(child)) found.push_back(direct);
+            for (engine::Node* inner : child->getChildren()) {
+                if (T* dialog = dynamic_cast<T*>(inner)) found.push_back(dialog);
+            }
+        }
+        return found;
+    }
+    template <class T>
+    static T* openDialog() {
+        std::vector<T*> found = openDialogs<T>();
+        return found.empty() ? nullptr : found.back();
+    }
+    // Effects played so far whose file name contains `name`.
+    static int effectCount(const std::string& name) {
+        int count = 0;
+        for (const auto& call : silent()->calls())
+            count += call.op == "playEffect" && call.path.find(name) != std::string::npos ? 1 : 0;
+        return count;
     }
 
     std::string dir_;

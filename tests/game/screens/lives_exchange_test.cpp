@@ -60,7 +60,9 @@ TEST_F(LivesExchangeTest, AcceptedLivesFillUpToTheFullCount) {
         uint32_t lives, success, expected;
         const char* message;
     };
-    for (Case c : {Case{8, 3, 10, "You have got 3 lives"}, Case{11, 2, 11, "You have got 2 lives"}}) {
+    // The message tells what was granted: none at all when lives were full already.
+    for (Case c : {Case{5, 3, 8, "You have got 3 lives"}, Case{8, 3, 10, "You have got 2 lives"},
+                   Case{10, 1, 10, "Lives are full"}, Case{11, 2, 11, "Lives are full"}}) {
         BKDataGame::shareGame()->lives = c.lives;
         CNALivesDlg* dialog = open(true);
         accepted(dialog, c.success);

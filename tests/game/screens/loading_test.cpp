@@ -2,6 +2,7 @@
 // to the lobby.
 #include "ScreenTest.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "BKDataRcvLogin.h"
@@ -12,6 +13,7 @@
 #include "dialogs/CNDlgLayer.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "platform/MXBridge.h"
+#include "ui/SHDialogQueue.h"
 
 namespace {
 
@@ -114,11 +116,85 @@ TEST_F(LoadingTest, ForcedUpdateNeverLetsThePlayerIn) {
     EXPECT_EQ(preloads(), 0);
 }
 
+TEST_F(LoadingTest, ASilentServerHoldsTheLoadingPictureForFiveSecondsAtMost) {
+    // One frame ran in SetUp.
+    driver_->runFrames(297);
+    EXPECT_EQ(runningScene(), "CNLoadingScene");
+    driver_->runFrames(4);
+    EXPECT_EQ(runningScene(), "CNLobbyScene");
+    EXPECT_EQ(preloads(), 28);
+}
+
+TEST_F(LoadingTest, ALateAnswerOffersItsUpdateOverTheLobby) {
+    struct Case {
+        const char* what;
+        bool needUp, forceUp;
+        std::size_t opened;  // after OK
+        bool dialogAfterOk;
+    };
+    const Case cases[] = {
+        {"no update", false, false, 0, false},
+        {"optional", true, false, 1, false},
+        {"forced", true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bridge_.opened.clear();
+        engine::Director::getInstance()->replaceScene(CNLoadingScene::scene());
+        driver_->runFrames(302);
+        ASSERT_EQ(runningScene(), "CNLobbyScene");
+        answer(c.needUp, c.forceUp);
+        CNDlgLayer* dialog = shownDialog();
+        ASSERT_EQ(dialog != nullptr, c.needUp);
+        if (dialog) {
+            dialog->clickOK(nullptr);
+            driver_->runFrames(2);
+        }
+        EXPECT_EQ(bridge_.opened.size(), c.opened);
+        EXPECT_EQ(shownDialog() != nullptr, c.dialogAfterOk);
+        EXPECT_EQ(runningScene(), "CNLobbyScene");
+        // A second answer (a later login) offers nothing more.
+        if (!c.dialogAfterOk) {
+            answer(true, false);
+            EXPECT_FALSE(shownDialog());
+        }
+        SHUI::SHDialogQueue::shareQueue()->clearQueue();
+    }
+}
+
 TEST_F(LoadingTest, BackKeyAsksToLeave) {
     driver_->backKey();
     driver_->runFrame();
     EXPECT_EQ(bridge_.exitAsked, 1);
     EXPECT_EQ(runningScene(), "CNLoadingScene");
+}
+
+TEST_F(LoadingTest, TheLoadingPictureFadesOutAndInOverOnePointTwoSecondsEach) {
+    CNLoadingScene* layer = nullptr;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* loading = dynamic_cast<CNLoadingScene*>(child)) layer = loading;
+    ASSERT_TRUE(layer && layer->getLoadingSprite());
+    engine::Sprite* picture = layer->getLoadingSprite();
+    // Frame by frame from the first: the darkest at 1.2 s, full again at 2.4 s, and so on.
+    std::vector<int> opacity = {picture->getOpacity()};
+    for (int frame = 1; frame <= 300; ++frame) {
+        driver_->runFrame();
+        opacity.push_back(picture->getOpacity());
+    }
+    auto darkest = [&](int from, int to) {
+        return static_cast<int>(std::min_element(opacity.begin() + from, opacity.begin() + to) -
+                                opacity.begin());
+    };
+    auto brightest = [&](int from, int to) {
+        return static_cast<int>(std::max_element(opacity.begin() + from, opacity.begin() + to) -
+                                opacity.begin());
+    };
+    EXPECT_NEAR(darkest(0, 110), 72, 2);
+    EXPECT_LE(opacity[darkest(0, 110)], 5);
+    EXPECT_NEAR(opacity[36], 128, 12);  // half way out
+    EXPECT_NEAR(brightest(100, 180), 144, 2);
+    EXPECT_GE(opacity[brightest(100, 180)], 250);
+    EXPECT_NEAR(darkest(180, 250), 216, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/BKNetWrapper.h"
 #include "platform/MXBridge.h"
 #include "platform/MXNativeCallbacks.h"
+#include "supports/BRUtility.h"
 
 #include <chrono>
 #include <thread>
@@ -91,7 +92,35 @@ TEST_F(LobbyTest, PlaysTheLobbyTuneAndKeepsTheHeartPosition) {
     bool played = false;
     for (const auto& call : silent()->calls()) played |= call.op == "playMusic" && call.path.find("bg_home.mp3") != std::string::npos;
     EXPECT_TRUE(played);
-    EXPECT_NE(BKDataShare::shareData()->getHeartPosition().x, 0);
+    // The shop's heart flies from the life button's point (23, 22), wherever the button is.
+    CNLobbyScene* lobby = dynamic_cast<CNLobbyScene*>(lobbyScene_->getChildren().front());
+    ASSERT_TRUE(lobby && lobby->getLifeButton());
+    const engine::Vec2 heart = lobby->getLifeButton()->convertToWorldSpace(engine::Vec2(23, 22));
+    EXPECT_FLOAT_EQ(BKDataShare::shareData()->getHeartPosition().x, heart.x);
+    EXPECT_FLOAT_EQ(BKDataShare::shareData()->getHeartPosition().y, heart.y);
+    EXPECT_GT(heart.y, 250);  // in the top bar
+}
+
+TEST_F(LobbyTest, EveryButtonClicksOnce) {
+    const struct {
+        const char* name;
+        engine::Node* (*button)(CNLobbyScene*);
+    } cases[] = {
+        {"life", [](CNLobbyScene* l) -> engine::Node* { return l->getLifeButton(); }},
+        {"shop", [](CNLobbyScene* l) -> engine::Node* { return l->getShopButton(); }},
+        {"facebook", [](CNLobbyScene* l) -> engine::Node* { return l->getFacebookButton(); }},
+        {"settings", [](CNLobbyScene* l) -> engine::Node* { return l->getSettingButton(); }},
+        {"stage", [](CNLobbyScene* l) -> engine::Node* { return l->getStageButton(0); }},
+        {"right arrow", [](CNLobbyScene* l) -> engine::Node* { return l->getRightArrow(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHUI::SHDialogQueue::shareQueue()->resetForTests();
+        CNLobbyScene* lobby = open();
+        silent()->clear();
+        tapNode(c.button(lobby), 3);
+        EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
+    }
 }
 
 // Answers Facebook the way the platform does: on threads of its own.
@@ -142,6 +171,34 @@ TEST_F(LobbyTest, FacebookConnectSendsTheFriendsAndAFailedBindOffersARetry) {
     MXBridge::install(nullptr);
     bridge.reset();
     BKNetWrapper::setBaseURL(VEXMOOR_SERVER_URL);
+}
+
+class ExitBridge : public MXBridge {
+public:
+    void showExitConfirmDlg() override { ++exitAsked; }
+    int exitAsked = 0;
+};
+
+TEST_F(LobbyTest, TheBackKeyTakesABusyViewAwayFirstThenAsksToLeave) {
+    ExitBridge bridge;
+    MXBridge::install(&bridge);
+    open();
+    // A hidden view (held touches during an animation) is not the player's to dismiss.
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        BRUtility::showActivity(true, "Please wait a moment...", shown);
+        driver_->runFrame();
+        bridge.exitAsked = 0;
+        driver_->backKey();
+        driver_->runFrame();
+        EXPECT_EQ(lobbyScene_->getChildByTag(BRUtility::ACTIVITY_TAG) != nullptr, !shown);
+        EXPECT_EQ(bridge.exitAsked, shown ? 0 : 1);
+        BRUtility::hideActivity();
+    }
+    driver_->backKey();
+    driver_->runFrame();
+    EXPECT_EQ(bridge.exitAsked, 2);
+    MXBridge::install(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/runtime/Device.h"
 #include "platform/MXBridge.h"
 #include "platform/MXNativeCallbacks.h"
+#include "ui/SHActivityView.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(NoMoreLivesTest, AShareAtFullLivesAddsNone) {
     settle();
     EXPECT_EQ(bridge_.shares, 1);
     EXPECT_EQ(BKDataGame::shareGame()->lives, 10u);
-    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Request has been sent"});
 }
 
 TEST_F(NoMoreLivesTest, AShareBelowFullAddsALife) {
@@ -125,6 +126,15 @@ TEST_F(NoMoreLivesTest, ARequestWithNobodyChosenSendsNothing) {
     EXPECT_EQ(dialog->getRecipients(), "[]");
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(dialog->getParent());
+    // Nothing was asked of the server: no busy view went up for it.
+    EXPECT_TRUE(openDialogs<SHActivityView>().empty());
+
+    // Somebody chosen: the request goes out, behind the busy view.
+    bridge_.recipients = "[11]";
+    dialog->OnConnect(nullptr);
+    settle();
+    EXPECT_EQ(dialog->getRecipients(), "[11]");
+    EXPECT_EQ(openDialogs<SHActivityView>().size(), 1u);
 }
 
 }  // namespace

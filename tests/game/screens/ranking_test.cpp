@@ -1,9 +1,12 @@
-// The friends' ranking: where the player goes, the bands past 100, paging and failures.
+// The friends' ranking: where the player goes, the bands past 100, paging, waiting and failures.
 #include "ScreenTest.h"
 
 #include "BKDataGame.h"
+#include "BuildSettings.h"
 #include "CNInfo.h"
+#include "LoopbackPorts.h"
 #include "dialogs/CNRankLayer.h"
+#include "net/BKNetWrapper.h"
 
 namespace {
 
@@ -95,6 +98,20 @@ TEST_F(RankingTest, AFailedFirstPageLeavesThePlayerAndTheInviteRows) {
     EXPECT_EQ(layer_->rowTexts(0).rank, "1");
     EXPECT_EQ(layer_->rowTexts(0).score, "1234");
     EXPECT_FALSE(layer_->getRanking().hasMore);
+}
+
+TEST_F(RankingTest, ASpinnerTurnsUntilTheFirstPageArrives) {
+    LoopbackPorts::SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    BKNetWrapper::setBaseURL(silent.base());
+    engine::Director::getInstance()->getRunningScene()->addChild(layer_.get());
+    driver_->runFrames(2);
+    ASSERT_TRUE(layer_->getBusySpinner());
+    EXPECT_TRUE(layer_->getBusySpinner()->getParent());
+    page({}, false);
+    EXPECT_EQ(layer_->getBusySpinner(), nullptr);
+    layer_->removeFromParentAndCleanup(true);
+    BKNetWrapper::setBaseURL(VEXMOOR_SERVER_URL);
 }
 
 TEST_F(RankingTest, AFailedLaterPageKeepsWhatIsShown) {

@@ -5,6 +5,10 @@
 #include "BKDataShare.h"
 #include "CNShopScene.h"
 #include "LevelLayer.h"
+#include "dialogs/CNNoMoreLivesDlg.h"
+#include "dialogs/CNRankLayer.h"
+#include "dialogs/CNRankScene.h"
+#include "engine/io/TextureCache.h"
 
 namespace {
 
@@ -46,6 +50,39 @@ TEST_F(ShopTest, ChoosingTheCurrentCharacterRebuildsNothing) {
     EXPECT_EQ(game_->characterID, 1u);
 }
 
+TEST_F(ShopTest, PageDotsUnderTheCardsFollowTheCarousel) {
+    CNShopScene* shop = open(true);
+    SHIndicatorScale* dots = shop->getIndicator();
+    ASSERT_TRUE(dots);
+    EXPECT_EQ(dots->getTotalPages(), 3);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    auto lit = [&] {
+        std::vector<int> pages;
+        for (int i = 0; i < 3; ++i) {
+            auto* dot = dynamic_cast<engine::Sprite*>(dots->getChildByTag(i));
+            if (dot && dot->getTexture() == textures->addImage("shop/dian1.png")) pages.push_back(i);
+        }
+        return pages;
+    };
+    EXPECT_EQ(lit(), std::vector<int>{0});
+    // Centred under the carousel, below the lowest card and above the description.
+    const engine::Vec2 at = dots->convertToWorldSpace(
+        engine::Vec2(dots->getContentSize().width / 2, dots->getContentSize().height / 2));
+    const engine::Node* card = shop->getCards()[0];
+    EXPECT_NEAR(at.x, card->convertToWorldSpace(engine::Vec2(card->getContentSize().width / 2, 0)).x, 1);
+    EXPECT_LE(dots->convertToWorldSpace(engine::Vec2(0, dots->getContentSize().height)).y,
+              card->convertToWorldSpace(engine::Vec2::ZERO).y + 0.5f);
+    tapNode(shop->getRightArrow(), 30);
+    EXPECT_EQ(lit(), std::vector<int>{1});
+    tapNode(shop->getRightArrow(), 30);
+    EXPECT_EQ(lit(), std::vector<int>{2});
+    // Choosing the centre card rebuilds the pages; the dots stay with them.
+    tapNode(shop->getCards()[2], 5);
+    EXPECT_EQ(game_->characterID, 3u);
+    EXPECT_EQ(shop->getIndicator(), dots);
+    EXPECT_EQ(lit(), std::vector<int>{2});
+}
+
 TEST_F(ShopTest, ASideCardCannotBeChosenButTheCentreOneCan) {
     CNShopScene* shop = open(true);
     shop->clickCheckBox(shop->getCards()[1]);
@@ -62,14 +99,39 @@ TEST_F(ShopTest, ASideCardCannotBeChosenButTheCentreOneCan) {
     EXPECT_EQ(shop->getDescriptionLabel()->getString(), shop->getPageCharacters()[1].description);
 }
 
-TEST_F(ShopTest, StartWithoutLivesSpendsNothing) {
+TEST_F(ShopTest, StartWithoutLivesSpendsNothingAndOffersMoreLives) {
     game_->lives = 0;
     RecordingStart start;
     CNShopScene* shop = open(false, &start);
-    shop->clickStart(nullptr);
+    silent()->clear();
+    tapNode(shop->getStartButton(), 20);
+    EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
+    EXPECT_TRUE(openDialog<CNNoMoreLivesDlg>());
     driver_->runFrames(120);
     EXPECT_EQ(game_->lives, 0u);
     EXPECT_EQ(start.starts, 0);
+    // The shop stays under it, for when lives come.
+    EXPECT_TRUE(shop->getParent());
+}
+
+TEST_F(ShopTest, BackClosesTheShopAndForALevelReopensItsRanking) {
+    for (bool browse : {true, false}) {
+        SCOPED_TRACE(browse ? "browse" : "level");
+        SHUI::SHDialogQueue::shareQueue()->resetForTests();
+        CNShopScene* shop = open(browse);
+        engine::RefPtr<CNShopScene> keep(shop);
+        silent()->clear();
+        tapNode(shop->getBackButton(), 20);
+        EXPECT_EQ(effectCount("anniujihuo2.wav"), 1);
+        EXPECT_FALSE(shop->isRunning());
+        CNRankScene* ranking = openDialog<CNRankScene>();
+        EXPECT_EQ(ranking != nullptr, !browse);
+        if (ranking) {
+            EXPECT_EQ(ranking->getRankLayer()->getSceneIndex(), 0);
+            EXPECT_EQ(ranking->getRankLayer()->getLevelIndex(), 3);
+            ranking->removeFromParentAndCleanup(true);
+        }
+    }
 }
 
 TEST_F(ShopTest, StartSpendsOneLifeAndStartsAfterTheHeartFlies) {

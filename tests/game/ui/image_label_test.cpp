@@ -1,6 +1,8 @@
 // Image-text labels: layout from mapped pictures and the animated count.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/io/SpriteFrameCache.h"
 #include "engine/io/Texture2D.h"
 #include "engine/runtime/Director.h"
@@ -116,13 +118,31 @@ TEST_F(ImageLabelTest, ASetTextDuringTheCountDoesNotStopIt) {
 }
 
 TEST_F(ImageLabelTest, FormattedLabelShortensLongNumbers) {
-    ZRImageLabelSpriteFormated* label = ZRImageLabelSpriteFormated::create(1, 1, 5, 1);
-    mapDigits(label);
-    label->mapTextWithImageName(".", "d0");
-    label->mapTextWithImageName("M", "d0");
-    label->setText("1234567");
-    // "1.2M": four glyphs.
-    EXPECT_EQ(label->getGlyphs().size(), 4u);
+    // Every character gets a picture of its own, so the glyphs tell which text is shown.
+    std::map<const engine::Texture2D*, std::string> pictures;
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const std::string c : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "K", "M"}) {
+        engine::Texture2D* texture =
+            engine::Texture2D::createWithPixels(10, 12, std::vector<std::uint8_t>(10 * 12 * 4, 255));
+        cache->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 10, 12)), "own" + c);
+        pictures[texture] = c;
+    }
+    const struct {
+        const char* text;
+        std::string shown;
+    } cases[] = {{"1234567", "1.2M"}, {"7654321", "7.6M"}, {"999", "999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ZRImageLabelSpriteFormated* label = ZRImageLabelSpriteFormated::create(1, 1, 5, 1);
+        for (const auto& [texture, text] : pictures) label->mapTextWithImageName(text, "own" + text);
+        label->setText(c.text);
+        std::string shown;
+        for (const auto& glyph : label->getGlyphs()) {
+            auto found = pictures.find(glyph->getTexture());
+            shown += found == pictures.end() ? "?" : found->second;
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 }  // namespace

@@ -58,4 +58,44 @@ TEST_F(SpriteWebTest, LeavingTheSceneWhileLoadingStopsListeningAndComingBackAsks
     sprite->removeFromParentAndCleanup(true);
 }
 
+TEST_F(SpriteWebTest, AReusedSpriteWithoutAnAddressShowsThePlaceholderAndDropsTheOldDownload) {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    // The previous row's picture was shown.
+    engine::RefPtr<SHUI::SHSpriteWeb> shown(
+        SHUI::SHSpriteWeb::create("bundle://page.png", "dot.png", "", false));
+    scene_->addChild(shown.get());
+    ASSERT_EQ(shown->getTexture(), textures->addImage("page.png"));
+    shown->setImage("", "");
+    EXPECT_EQ(shown->getTexture(), textures->addImage("dot.png"));
+    EXPECT_FLOAT_EQ(shown->getTextureRect().size.width, textures->addImage("dot.png")->width());
+    EXPECT_EQ(shown->getRequestUrl(), "");
+
+    // The previous row's picture was still on its way.
+    LoopbackPorts::SilentServer silent;
+    ASSERT_TRUE(silent.ok());
+    const std::string url = silent.base() + "/face.png";
+    engine::RefPtr<SHUI::SHSpriteWeb> loading(SHUI::SHSpriteWeb::create(url, "dot.png", "", false));
+    scene_->addChild(loading.get());
+    driver_->runFrame();
+    ASSERT_EQ(loading->getState(), SHUI::SHSpriteWeb::Downloading);
+    loading->setImage("", "dot_on.png");
+    EXPECT_FALSE(SHSupports::SHDownloadManager::shareManager()->requestForURL(url));
+    driver_->runFrames(3);
+    EXPECT_EQ(loading->getState(), SHUI::SHSpriteWeb::Idle);
+    EXPECT_EQ(loading->getTexture(), textures->addImage("dot_on.png"));
+    // A picture that arrived just before the reuse is shown on the next frame; it must not be.
+    shown->setImage("bundle://page.png", "");
+    shown->downloadDidFinish("bundle://page.png", "", 0);
+    shown->setImage("", "");
+    driver_->runFrames(3);
+    EXPECT_EQ(shown->getState(), SHUI::SHSpriteWeb::Idle);
+    EXPECT_EQ(shown->getTexture(), textures->addImage("dot.png"));
+    // Leaving and coming back asks for nothing.
+    loading->removeFromParentAndCleanup(false);
+    scene_->addChild(loading.get());
+    EXPECT_EQ(loading->getState(), SHUI::SHSpriteWeb::Idle);
+    loading->removeFromParentAndCleanup(true);
+    shown->removeFromParentAndCleanup(true);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "supports/SHAtomicFile.h"
+#include "engine/io/AtomicFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 #include "engine/io/FileUtils.h"
 
-namespace SHSupports {
+namespace engine {
 
 namespace {
 std::atomic<unsigned long> g_tempSerial{0};
@@ -29,6 +29,16 @@ pid_t tempOwner(const std::string& entry, const std::string& name) {
     std::strtoul(serial, &end, 10);
     if (end == serial || *end != '\0') return 0;
     return static_cast<pid_t>(pid);
+}
+
+// The rename itself reaches the disk once the folder holding the file is synced.
+void syncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 // Removes what writers of the same file left when they died mid-write: temporary files of
@@ -50,7 +60,7 @@ void removeOrphanedTemps(const std::string& path) {
 }
 }  // namespace
 
-SHAtomicFile::SHAtomicFile(std::string path) : path_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
     // A unique name per process and file, created exclusively so an existing file (or link) under
     // that name is never written through.
@@ -59,11 +69,11 @@ SHAtomicFile::SHAtomicFile(std::string path) : path_(std::move(path)) {
     if (fd_ < 0) tempPath_.clear();  // not ours: never remove it
 }
 
-SHAtomicFile::~SHAtomicFile() {
+AtomicFile::~AtomicFile() {
     discard();
 }
 
-bool SHAtomicFile::write(const void* bytes, std::size_t length) {
+bool AtomicFile::write(const void* bytes, std::size_t length) {
     if (fd_ < 0 || failed_) return false;
     const char* next = static_cast<const char*>(bytes);
     while (length > 0) {
@@ -79,13 +89,14 @@ bool SHAtomicFile::write(const void* bytes, std::size_t length) {
     return true;
 }
 
-bool SHAtomicFile::commit() {
+bool AtomicFile::commit() {
     if (fd_ < 0 || failed_) {
         discard();
         return false;
     }
     // Tools writing to a throw-away folder switch durable writes off; the player's files wait for the disk.
-    bool ok = !engine::FileUtils::getInstance()->isDurableWrites() || ::fsync(fd_) == 0;
+    const bool durable = FileUtils::getInstance()->isDurableWrites();
+    bool ok = !durable || ::fsync(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     if (!ok || std::rename(tempPath_.c_str(), path_.c_str()) != 0) {
@@ -94,11 +105,12 @@ bool SHAtomicFile::commit() {
         return false;
     }
     tempPath_.clear();
+    if (durable) syncFolderOf(path_);
     removeOrphanedTemps(path_);
     return true;
 }
 
-void SHAtomicFile::discard() {
+void AtomicFile::discard() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -109,11 +121,11 @@ void SHAtomicFile::discard() {
     }
 }
 
-bool SHAtomicFile::writeFile(const std::string& path, const void* bytes, std::size_t length) {
-    SHAtomicFile file(path);
+bool AtomicFile::writeFile(const std::string& path, const void* bytes, std::size_t length) {
+    AtomicFile file(path);
     if (!file.isOpen()) return false;
     if (length > 0 && !file.write(bytes, length)) return false;
     return file.commit();
 }
 
-}  // namespace SHSupports
+}  // namespace engine

@@ -2,20 +2,37 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
-#include "game/supports/SupportTest.h"
-#include "supports/SHAtomicFile.h"
+#include "EngineTest.h"
+#include "engine/io/AtomicFile.h"
 
-using SHSupports::SHAtomicFile;
+using engine::AtomicFile;
 
 namespace {
-class SHAtomicFileTest : public SupportTest {};
+class AtomicFileTest : public EngineTest {
+protected:
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(tempDir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = tempDir_ + "/";
+    }
+
+    std::string dir_;
+};
 }  // namespace
 
-TEST_F(SHAtomicFileTest, AnUnfinishedFileNeverReplacesTheOldOne) {
+TEST_F(AtomicFileTest, AnUnfinishedFileNeverReplacesTheOldOne) {
     std::string path = writeFile("game.json", "old contents");
     {
-        SHAtomicFile file(path);
+        AtomicFile file(path);
         ASSERT_TRUE(file.isOpen());
         ASSERT_TRUE(file.write("new con", 7));
         EXPECT_EQ(readFile(path), "old contents") << "readers see the old file while the new one is written";
@@ -23,14 +40,14 @@ TEST_F(SHAtomicFileTest, AnUnfinishedFileNeverReplacesTheOldOne) {
     EXPECT_EQ(readFile(path), "old contents");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"game.json"});
 
-    SHAtomicFile file(path);
+    AtomicFile file(path);
     ASSERT_TRUE(file.write("new contents", 12));
     ASSERT_TRUE(file.commit());
     EXPECT_EQ(readFile(path), "new contents");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"game.json"});
 }
 
-TEST_F(SHAtomicFileTest, ACommitRemovesWhatWritersThatDiedMidWriteLeft) {
+TEST_F(AtomicFileTest, ACommitRemovesWhatWritersThatDiedMidWriteLeft) {
     // A process that has ended: its id names no one now.
     pid_t dead = fork();
     if (dead == 0) _exit(0);
@@ -42,7 +59,7 @@ TEST_F(SHAtomicFileTest, ACommitRemovesWhatWritersThatDiedMidWriteLeft) {
     for (const std::string& name : {deadTemp, liveTemp, otherFile, std::string("game.json.tmp-x-1")})
         writeFile(name, "half");
 
-    ASSERT_TRUE(SHAtomicFile::writeFile(dir_ + "game.json", "whole", 5));
+    ASSERT_TRUE(AtomicFile::writeFile(dir_ + "game.json", "whole", 5));
     std::vector<std::string> left = filesInDir();
     std::sort(left.begin(), left.end());
     std::vector<std::string> expected = {"game.json", "game.json.tmp-x-1", liveTemp, otherFile};
@@ -50,9 +67,9 @@ TEST_F(SHAtomicFileTest, ACommitRemovesWhatWritersThatDiedMidWriteLeft) {
     EXPECT_EQ(left, expected);
 }
 
-TEST_F(SHAtomicFileTest, AFileThatCannotBeCreatedReportsFailure) {
-    EXPECT_FALSE(SHAtomicFile::writeFile(dir_ + "missing/folder/file", "x", 1));
-    EXPECT_FALSE(SHAtomicFile::writeFile("", "x", 1));
-    EXPECT_TRUE(SHAtomicFile::writeFile(dir_ + "empty", "", 0));
+TEST_F(AtomicFileTest, AFileThatCannotBeCreatedReportsFailure) {
+    EXPECT_FALSE(AtomicFile::writeFile(dir_ + "missing/folder/file", "x", 1));
+    EXPECT_FALSE(AtomicFile::writeFile("", "x", 1));
+    EXPECT_TRUE(AtomicFile::writeFile(dir_ + "empty", "", 0));
     EXPECT_EQ(readFile(dir_ + "empty"), "");
 }

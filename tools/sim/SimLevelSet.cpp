@@ -1,0 +1,31 @@
+#include "SimLevelSet.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+int SimLevelSet::take(const std::string& name, const std::string& value, std::string& error) {
+    if (name == "--levels") {
+        levels = value;
+    } else if (name == "--solutions") {
+        solutionsFile = value;
+    } else if (name == "--resources") {
+        resources = value;
+    } else if (name == "--jobs") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || n < 1 || n > 256) {
+            error = "--jobs must be 1..256";
+            return -1;
+        }
+        jobs = static_cast<int>(n);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+bool SimLevelSet::loadSolutions(std::map<std::string, SimSolution>& out, std::string& error) const {
+    const std::string path =
+        solutionsFile.empty() ? (std::filesystem::path(levels) / "solutions.json").string() : solutionsFile;
+    return SimSolutions::load(path, out, error);
+}
