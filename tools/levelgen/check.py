@@ -14,9 +14,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as G  # noqa: E402
 
-SLOPE = {0: (30, 38), 1: (30, 38), 2: (46, 50), 3: (46, 50), 4: (60, 60), 5: (60, 60), 6: (72, 68), 7: (72, 68)}
-
-
 def bodies_of(path):
     """(kind, box, code) of every element with a body, and the weapon count."""
     with open(path, "rb") as fh:
@@ -38,8 +35,9 @@ def bodies_of(path):
             elif shape == 2:
                 w = h = 20
             else:
-                w, h = SLOPE.get(variant, (30, 38))
-                w, h = w - 4, h - 4
+                pts = G.slope_shape(variant) if variant in G.SLOPE_VERTICES else [(-15, -19), (15, 19)]
+                w = max(p[0] for p in pts) - min(p[0] for p in pts)
+                h = max(p[1] for p in pts) - min(p[1] for p in pts)
             if quarter:
                 w, h = h, w
             if angle % 90 != 0:  # a turned piece: its whole swept square

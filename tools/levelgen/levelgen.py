@@ -6,18 +6,23 @@ A draft is built throw by throw. For each planned throw the tool first places th
 is about (a stone slab or iron block to bank off, a glass pane, a crate, a row of guards, an
 explosive and what its blast reaches), then traces a dart from the character to that piece, follows
 its rebound and puts the goal (a cage on its own ledge, an explosive) on the path after it. The
-straight line from the character to each goal is then closed (a wall, a block of the level's
-material), so that aiming at the goal is not the answer. Every goal, guard and explosive stands on
-the floor or on a terrain ledge; nothing overlaps, leaves the frame or covers the sky pictures.
+straight line from the character to each goal is then closed where a wall (or a block of the
+level's material) fits, so that aiming at the goal is not the answer, and walls and roofs make a
+pocket round each goal. Every goal, guard and explosive stands on the floor or on a terrain ledge;
+nothing overlaps, leaves the frame or covers the sky pictures.
 
 Each draft is then played: untouched it must stay still; its planned throws, refined in the
 simulator, must earn three stars on ten seeds and with every throw turned 0.8 degrees either way;
 random play (64 seeds, each weapon along a direction drawn from the half-turn facing the field)
 must win at most 30 % and three-star at most 3 % (breathers 60 % / 15 %); from 1-21 on the naive
-player (each weapon aimed at the nearest goal) must not three-star. Of the drafts that pass, the one
-whose measured difficulty suits the slot is kept.
+player (each weapon aimed at the nearest goal) must not three-star; the element the level teaches
+must be on the play's path. Of the drafts that play, the tool keeps the first that meets every goal
+(and, where it can, frees its last companion with a bank shot), else the one that misses least;
+when half its time goes by without one, it falls back on plain drafts. Difficulty is measured but
+does not yet decide which draft a slot gets.
 
-usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S-L ...] [--jobs N] [--tries N]
+usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S|S-L ...] [--jobs N] [--tries N]
+                   [--budget SECONDS]
 The set pieces (levels 15, 30, 45 and 60 of each stage) are hand-built: the tool never writes them.
 """
 import argparse
@@ -32,7 +37,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as G  # noqa: E402
-from sim import Sim, angle_of, random_play, touch_for  # noqa: E402
+from sim import Sim, angle_of, random_play, teaches, touch_for, trace_uses  # noqa: E402
 
 THRESHOLDS = [
     "3/4 6/7 7/10 9/10 12/13 9/10 14/15 10/13 12/13 11/12 11/12 10/13 13/16 12/13 6/7 14/15 13/17 20/21 9/10 18/19 "
@@ -254,6 +259,8 @@ def decompose(stage, level, rng):
         fixed = fit_counts(items, rest, rng, know)
         if not fixed:
             continue
+        if 2 * sum(i["cages"] for i in items) >= target and target > 3 and rng.random() < 0.9:
+            continue  # every win would be three stars: random play must then hardly ever win
         weapons = sum(i["weapons"] for i in items)
         if weapons + spare > MAX_WEAPONS or weapons == 0:
             continue
@@ -371,8 +378,11 @@ def fit_counts(items, rest, rng, know):
 # ---------------------------------------------------------------- building a draft
 
 
-def draft(stage, level, seed):
+def draft(stage, level, seed, plain=False):
+    """One draft, or None when the plan does not fit the field. A plain draft (the tool's fallback
+    when the puzzles it tries keep failing) keeps straight lanes and leaves the pockets out."""
     d = Draft(stage, level, seed)
+    d.plain = plain
     rng = d.rng
     plan = decompose(stage, level, rng)
     if plan is None:
@@ -399,16 +409,17 @@ def draft(stage, level, seed):
     if not lanes_hold(d):
         FAILURES["hold"] = FAILURES.get("hold", 0) + 1
         return None
-    if not close_direct_lines(d, rng):
+    if not plain and not close_direct_lines(d, rng):
         FAILURES["close"] = FAILURES.get("close", 0) + 1
         return None
-    pockets(d, rng)
+    if not plain:
+        pockets(d, rng)
     return d
 
 
 def aim_choices(d, rng, low=-10, high=80, count=40):
-    rx, ry = d.role
-    lo = max(low, -5 if ry < 70 else -40)
+    """Directions to try for a lane (a character on the floor cannot aim much below level)."""
+    lo = max(low, -5 if d.role[1] < 70 else -40)
     return [rng.uniform(lo, high) for _ in range(count)]
 
 
@@ -536,7 +547,7 @@ def try_lane(d, item, gone, rng):
             firsts = [m for m in met if m[0] is not None and m[0].dart != "pass"]
             if not firsts or firsts[0][0] is not piece:
                 continue
-        need_bank = piece is not None or rng.random() < 0.8
+        need_bank = piece is not None or (rng.random() < 0.8 and not d.plain)
         spots = spots_on_path(pts, 1 if need_bank else 0)
         rng.shuffle(spots)
         for sx, sy, seg in spots[:30]:
@@ -610,13 +621,19 @@ def robust(d, a, goal, gone, rebounds=8, spread=0.9):
     return True
 
 
+def lane_spots(d, gone, a, goal, step, from_goal, from_role):
+    """Points of a throw's path, in random order, at least `from_goal` from its goal and
+    `from_role` from the character."""
+    pts, met = path_points(d, a, gone)
+    spots = [s for s in spots_on_path(pts, 0, step=step) if math.hypot(s[0] - goal.x, s[1] - goal.y) > from_goal
+             and math.hypot(s[0] - d.role[0], s[1] - d.role[1]) > from_role]
+    d.rng.shuffle(spots)
+    return pts, spots
+
+
 def put_on_lane(d, gone, a, goal, make, stop):
     """Something the throw meets before its goal, standing on the path."""
-    pts, met = path_points(d, a, gone)
-    spots = spots_on_path(pts, 0, step=9)
-    spots = [s for s in spots if math.hypot(s[0] - goal.x, s[1] - goal.y) > 40
-             and math.hypot(s[0] - d.role[0], s[1] - d.role[1]) > 60]
-    d.rng.shuffle(spots)
+    pts, spots = lane_spots(d, gone, a, goal, 9, 40, 60)
     for sx, sy, seg in spots[:40]:
         mark = len(d.bodies)
         bottom = sy - make(sx, 0).h / 2  # the body's middle on the path
@@ -640,11 +657,7 @@ def put_on_lane(d, gone, a, goal, make, stop):
 def put_rotary(d, gone, a, goal, rng):
     """A turning board whose sweep crosses the lane: the throw must pass while the gate is open.
     The tracer leaves it out; the simulator proves the timing, which the level then stores."""
-    pts, met = path_points(d, a, gone)
-    spots = spots_on_path(pts, 0, step=12)
-    spots = [s for s in spots if math.hypot(s[0] - goal.x, s[1] - goal.y) > 70
-             and math.hypot(s[0] - d.role[0], s[1] - d.role[1]) > 90]
-    rng.shuffle(spots)
+    pts, spots = lane_spots(d, gone, a, goal, 12, 70, 90)
     for sx, sy, seg in spots[:30]:
         size = rng.choice([0, 1])
         length = [84, 105][size]
@@ -661,11 +674,8 @@ def put_rotary(d, gone, a, goal, rng):
 
 
 def put_glass(d, gone, a, goal, rng):
-    pts, met = path_points(d, a, gone)
-    spots = spots_on_path(pts, 0, step=9)
-    spots = [s for s in spots if math.hypot(s[0] - goal.x, s[1] - goal.y) > 35
-             and math.hypot(s[0] - d.role[0], s[1] - d.role[1]) > 60]
-    rng.shuffle(spots)
+    """A glass pane on the path before the goal: the dart breaks it and flies on."""
+    pts, spots = lane_spots(d, gone, a, goal, 9, 35, 60)
     for sx, sy, seg in spots[:40]:
         g = d.barrier(0, rng.choice([0, 3, 4]), sx, sy)
         if not d.fits(g.box):
@@ -794,9 +804,7 @@ def gun_lane(d, item, gone, rng):
             parts = [d.terrain(9, gx - 53, floor_y + 20), d.terrain(9, gx + 53, floor_y + 20),
                      d.terrain(5, gx - 35, floor_y + 50), d.terrain(5, gx + 35, floor_y + 50)]
             if floor_y > G.Y_MIN:
-                parts.append(d.terrain(8, gx, floor_y - 10))
-                parts.append(d.terrain(0, gx - 51, floor_y - 10))
-                parts.append(d.terrain(0, gx + 51, floor_y - 10))
+                parts.append(d.terrain(8, gx, floor_y - 10))  # the walls stand on its ends
             gun = Body("gun", "0900", gx, gy, 30, 16, angle=180, dart="stop")
             if not all(d.fits(p.box) for p in parts + [gun]):
                 continue
@@ -1183,8 +1191,7 @@ def prove(job):
     """Drafts a level until one passes; returns the best draft's file text, solution and figures."""
     args, stage, level, tries = job
     sim = Sim(args.sim, args.resources)
-    t2, t3 = thresholds(stage, level)
-    element, first = block_of(stage, level)
+    element, _ = block_of(stage, level)
     workdir = tempfile.mkdtemp(prefix="levelgen-")
     path = os.path.join(workdir, "level%d%02d.plist" % (stage, level))
     best = None
@@ -1194,7 +1201,8 @@ def prove(job):
         if time.time() - started > args.budget:
             break
         seed = stage * 1000003 + level * 10007 + attempt
-        d = draft(stage, level, seed)
+        # half the time gone without a draft that plays: fall back on plain ones
+        d = draft(stage, level, seed, plain=best is None and time.time() - started > args.budget / 2)
         if d is None:
             log.append("nodraft")
             continue
@@ -1243,13 +1251,18 @@ def prove(job):
         missed = []
         if stage * 60 + level >= 20 and naive == 3:
             missed.append("naive three stars")
-        always_three = t2 <= 1
+        uses, last_free = trace_uses(res)
+        if not teaches(element, uses, getattr(d, "waits", False)):
+            missed.append("does not use %s" % element)
+        # where every win reaches the top mark, random play may hardly ever win, and no breather
+        always_three = 2 * sum(1 for b in d.bodies if b.kind == "cage") >= d.target
         if always_three and win > 0.03:
             missed.append("random wins %.2f" % win)
-        breather = win > 0.30 or three > 0.03
+        breather = (win > 0.30 or three > 0.03) and not always_three
         if win > 0.60 or three > 0.15 or breather and level not in BREATHER_SLOTS:
             missed.append("random %.2f/%.2f" % (win, three))
-        rebound_last = last_rebounds(d, aims)
+        rebound_last = bool(last_free) if any("off" in e for e in res["events"] if e["type"] == "rebound") \
+            else last_rebounds(d, aims)
         score = difficulty(len(aims), win, three, d)
         cand = {"text": text, "throws": [list(t) for t in throws], "score": res["score"], "breather": breather,
                 "win": win, "three": three, "naive": naive, "difficulty": score, "rebound": rebound_last,

@@ -47,10 +47,6 @@ class Sim:
         return not any(t in ("barrier_break", "enemy_kill", "companion_free", "explosion") for t in res["types"])
 
 
-def three_star(res, thresholds):
-    return res is not None and res["result"] == "won" and res["stars"] == 3
-
-
 def random_play(sim, path, stage, level, role, weapons, seeds=64, left=True, give_up=(1.0, 1.0)):
     """Each weapon thrown along a direction drawn from the half-turn that faces the field; stops
     early (returning the rates so far, over all seeds) once they pass `give_up`."""
@@ -74,3 +70,86 @@ def random_play(sim, path, stage, level, role, weapons, seeds=64, left=True, giv
             if wins > give_up[0] * seeds or threes > give_up[1] * seeds:
                 return 1.0, 1.0
     return wins / seeds, threes / seeds
+
+
+BANK_SURFACES = ("wood", "stone", "iron", "terrain", "slope", "wall", "rotary")
+THROWN = ("dart", "triple_dart", "bomb", "stab")
+
+
+def trace_uses(res):
+    """What a play uses, read from its events (as the judge reads them), and the surfaces the
+    weapon that freed the last companion rebounded off."""
+    uses, rebounds, shell_root, blast_root = set(), {}, {}, {}
+    last_free = []
+
+    def root_weapon(w):
+        for _ in range(16):
+            if w not in shell_root or not shell_root[w]:
+                break
+            w = shell_root[w]
+        return w
+
+    def root_of(e):
+        if isinstance(e.get("by_blast"), int):
+            return blast_root.get(e["by_blast"], 0)
+        return root_weapon(e["by_weapon"]) if isinstance(e.get("by_weapon"), int) else 0
+
+    def won_by(e):
+        root = root_of(e)
+        for off in rebounds.get(root, []):
+            if off in BANK_SURFACES:
+                uses.add("win_rebound:" + off)
+        if e.get("by") == "block":
+            uses.add("falling_block")
+        return root
+
+    for e in res["events"]:
+        t = e["type"]
+        if t == "throw" and 0 <= e.get("kind", -1) < 4:
+            uses.add(THROWN[e["kind"]])
+        elif t == "rebound":
+            off = e.get("off", "")
+            uses.add("rebound:" + off)
+            rebounds.setdefault(e.get("weapon"), []).append(off)
+        elif t == "barrier_break":
+            if e.get("material") == 1 and e.get("variant") == 2:
+                uses.add("break:crate")
+            if e.get("material") == 0:
+                uses.add("break:glass")
+            if e.get("material") == 1:
+                uses.add("break:wood")
+        elif t == "enemy_kill":
+            uses.add("enemy")
+            if e.get("patrolling"):
+                uses.add("patrol")
+            won_by(e)
+        elif t == "companion_free":
+            if e.get("strength", 0) > 0:
+                uses.add("strong_cage")
+            root = won_by(e)
+            last_free = [off for off in rebounds.get(root, []) if off in BANK_SURFACES]
+        elif t == "explosion":
+            blast_root[e.get("blast")] = root_of(e)
+            if e.get("source") == "explosive":
+                uses.add("explosive")
+                if isinstance(e.get("by_blast"), int) and e.get("by_source") == "explosive":
+                    uses.add("chain")
+        elif t == "shell":
+            uses.add("gun")
+            shell_root[e.get("weapon")] = e["by_weapon"] if isinstance(e.get("by_weapon"), int) else 0
+        elif t == "shield_off":
+            uses.add("shield")
+        elif t == "cover_break":
+            uses.add("cover")
+    return uses, last_free
+
+
+def teaches(element, uses, timed):
+    """Whether a play with these uses has the element on its path."""
+    checks = {"glass": ["break:glass"], "wood": ["rebound:wood", "break:wood", "falling_block"],
+              "crate": ["break:crate"], "stone": ["win_rebound:stone"], "iron": ["win_rebound:iron"],
+              "terrain": ["rebound:terrain"], "slope": ["rebound:slope"], "rotary": ["rebound:rotary"],
+              "patrol": ["patrol"]}
+    if element == "rotary" and timed:
+        return True
+    return any(u in uses for u in checks.get(element, [element]))
