@@ -33,7 +33,10 @@ class Sim:
                "--character", str(character)]
         for x, y in throws:
             cmd += ["--throw", "%g,%g" % (x, y)]
-        out = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        try:
+            out = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        except (OSError, subprocess.TimeoutExpired):
+            return None  # the simulator being rebuilt, or a play that never ends: no result
         if out.returncode != 0:
             return None
         res = json.loads(out.stdout)

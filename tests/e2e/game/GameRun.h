@@ -2,6 +2,7 @@
 // event trace, without a shell between the test and the game.
 #pragma once
 
+#include <json/json.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -74,6 +76,20 @@ public:
             if (all) return i;
         }
         return -1;
+    }
+
+    // The stored winning throws of a level file (name without ".plist"), as touch points: the
+    // scripted plays follow the level content instead of copying its throws.
+    static std::vector<std::pair<double, double>> storedThrows(const std::string& level) {
+        std::ifstream in(VEXMOOR_SOURCE_DIR "/content/levels/solutions.json");
+        Json::Value root;
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        std::vector<std::pair<double, double>> throws;
+        if (!Json::parseFromStream(builder, in, &root, &errors)) return throws;
+        for (const Json::Value& t : root[level]["throws"])
+            throws.emplace_back(t[0].asDouble(), t[1].asDouble());
+        return throws;
     }
 
 private:

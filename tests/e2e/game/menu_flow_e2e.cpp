@@ -1,7 +1,6 @@
 // The menus as a player goes through them: loading, lobby, a stage, the ranking, the shop, a level.
 #include <gtest/gtest.h>
 
-#include <json/json.h>
 
 #include <fstream>
 
@@ -38,18 +37,6 @@ TEST(MenuFlow, FromTheLobbyThroughTheRankingAndTheShopIntoALevel) {
     EXPECT_GE(game.find({"\"type\":\"scene\""}, shop + 1), 0);
 }
 
-// The stored winning throws of a level, as touch points.
-std::vector<std::pair<double, double>> solution(const std::string& level) {
-    std::ifstream in(VEXMOOR_SOURCE_DIR "/content/levels/solutions.json");
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::vector<std::pair<double, double>> throws;
-    if (!Json::parseFromStream(builder, in, &root, &errors)) return throws;
-    for (const Json::Value& t : root[level]["throws"]) throws.emplace_back(t[0].asDouble(), t[1].asDouble());
-    return throws;
-}
-
 std::vector<std::string> touch(int frame, double x, double y) {
     char down[64], up[64];
     std::snprintf(down, sizeof down, "%d down %.2f %.2f", frame, x, y);
@@ -58,7 +45,7 @@ std::vector<std::string> touch(int frame, double x, double y) {
 }
 
 TEST(MenuFlow, AScriptedPlayWinsALevelAndNextLeadsThroughTheRankingToTheFollowingLevel) {
-    std::vector<std::pair<double, double>> throws = solution("level001");
+    std::vector<std::pair<double, double>> throws = GameRun::storedThrows("level001");
     ASSERT_FALSE(throws.empty());
     GameRun game;
     // Stage 1, its level 2, the ranking's Start, the shop's Start; the level comes at about 290.

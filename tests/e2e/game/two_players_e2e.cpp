@@ -45,10 +45,17 @@ TEST(TwoPlayers, FriendsRankEachOtherAndALifeGoesFromOneToTheOther) {
     };
 
     // Both connect Facebook from the lobby, then win stage 1 level 2 through the menus.
-    std::vector<std::string> play = tap(30, 351, 290) + tap(80, 110, 158) + tap(130, 170, 186) + tap(180, 362, 20) +
-                                    tap(230, 362, 31) + tap(390, 187.92, 58.32) + tap(590, 157.41, 128.09);
+    std::vector<std::string> play =
+        tap(30, 351, 290) + tap(80, 110, 158) + tap(130, 170, 186) + tap(180, 362, 20) + tap(230, 362, 31);
+    const std::vector<std::pair<double, double>> throws = GameRun::storedThrows("level001");
+    ASSERT_FALSE(throws.empty());
+    int frame = 390;
+    for (const auto& t : throws) {
+        play = play + tap(frame, t.first, t.second);
+        frame += 200;
+    }
     for (GameRun* player : {&alice, &bob}) {
-        ASSERT_EQ(player->run(900, play, as(player == &alice ? "alice" : "bob")), 0);
+        ASSERT_EQ(player->run(frame + 110, play, as(player == &alice ? "alice" : "bob")), 0);
         EXPECT_GE(player->find({"\"http\"", "/friend/bind/facebook/v1.0", "\"status\":1"}), 0);
         EXPECT_GE(player->find({"\"http\"", "/ranking/upload/levelscore/v1.0", "\"status\":1"}), 0);
     }
