@@ -220,9 +220,9 @@ def dart_path(bodies, x, y, angle, gone=(), rebounds=8):
 
 
 def arc_points(x, y, angle, speed=BALLISTIC_V, step=1 / 60.0, limit=4.0):
-    """The points of a lob, step by step as the physics world moves it: velocity first, then
-    position (the world's integrator), which falls half a step's worth of gravity a second below
-    the exact parabola; on the long high lobs to a stab's cage that is a cage's width."""
+    """The points of a lob, step by step as the physics world moves it (velocity first, then
+    position, 1/60 s a step). That path runs g*t*dt/2 below the exact parabola, 3 points a
+    second: on a stab's long high lob, enough to miss its cage."""
     vx, vy = speed * math.cos(angle), speed * math.sin(angle)
     px, py = x, y
     t = 0.0
