@@ -219,15 +219,23 @@ def dart_path(bodies, x, y, angle, gone=(), rebounds=8):
     return pts, met
 
 
-def arc_points(x, y, angle, speed=BALLISTIC_V, step=0.01, limit=4.0):
+def arc_points(x, y, angle, speed=BALLISTIC_V, step=1 / 60.0, limit=4.0):
+    """The points of a lob, step by step as the physics world moves it (velocity first, then
+    position, 1/60 s a step). That path runs g*t*dt/2 below the exact parabola, 3 points a
+    second: on a stab's long high lob, enough to miss its cage."""
     vx, vy = speed * math.cos(angle), speed * math.sin(angle)
+    px, py = x, y
     t = 0.0
     pts = []
     while t < limit:
-        px, py = x + vx * t, y + vy * t - 0.5 * GRAVITY * t * t
         pts.append((px, py))
         if py < Y_MIN or px < X_MIN or px > X_MAX:
             break
+        vy -= GRAVITY * step
+        # the half-way point too, so that a thin body between two steps is not stepped over
+        pts.append((px + vx * step / 2, py + vy * step / 2))
+        px += vx * step
+        py += vy * step
         t += step
     return pts
 
