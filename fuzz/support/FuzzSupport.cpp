@@ -9,10 +9,10 @@
 #include "engine/io/AnimationCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/MessageBox.h"
-#include "supports/SHTemporaryFolder.h"
 
 std::string FuzzSupport::text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
@@ -20,7 +20,7 @@ std::string FuzzSupport::text(const std::uint8_t* data, std::size_t size) {
 
 const std::string& FuzzSupport::scratchDir() {
     // Owned for the whole process, so that it goes away whatever the target wrote.
-    static const SHSupports::SHTemporaryFolder folder("vexmoor-fuzz");
+    static const engine::TemporaryFolder folder("vexmoor-fuzz");
     if (!folder.isMade()) {
         std::perror("vexmoor fuzz: cannot make a scratch folder");
         std::abort();

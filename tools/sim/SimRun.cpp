@@ -13,12 +13,12 @@
 #include "SimJson.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/MessageBox.h"
 #include "engine/runtime/Touch.h"
-#include "supports/SHTemporaryFolder.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ int SimRun::play(SimResult& out, std::string& error) {
         error = "cannot read the level file '" + options.levelFile + "'";
         return EXIT_UNREADABLE_LEVEL;
     }
-    SHSupports::SHTemporaryFolder scratch("vexmoor-sim");
+    engine::TemporaryFolder scratch("vexmoor-sim");
     const std::string dataDir = options.dataDir.empty() ? scratch.path() : options.dataDir;
     if (dataDir.empty() || !engine::FileUtils::getInstance()->createDirectory(dataDir)) {
         error = "cannot use the data folder '" + dataDir + "'";

@@ -18,12 +18,12 @@
 #include "engine/io/AnimationCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/MessageBox.h"
 #include "engine/scene/Scene.h"
-#include "supports/SHTemporaryFolder.h"
 
 class GameplayTest : public ::testing::Test {
 protected:
@@ -70,6 +70,6 @@ protected:
     }
 
     engine::HeadlessDriver driver;
-    SHSupports::SHTemporaryFolder dataFolder{"vexmoor-gameplay"};
+    engine::TemporaryFolder dataFolder{"vexmoor-gameplay"};
     std::string dataDir;
 };

@@ -1,4 +1,4 @@
-#include "supports/SHTemporaryFolder.h"
+#include "engine/io/TemporaryFolder.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace SHSupports {
+namespace engine {
 
 namespace {
 
@@ -25,14 +25,14 @@ std::filesystem::path scratchRoot() {
 
 }  // namespace
 
-SHTemporaryFolder::SHTemporaryFolder(const std::string& prefix) {
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
     std::string pattern = (scratchRoot() / (prefix + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data())) folder = std::filesystem::absolute(pattern).string() + "/";
 }
 
-SHTemporaryFolder::~SHTemporaryFolder() {
+TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
-}  // namespace SHSupports
+}  // namespace engine
