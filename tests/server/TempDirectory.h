@@ -6,7 +6,6 @@
 
 #include "engine/io/TemporaryFolder.h"
 
-
 // A fresh directory for one test, removed with the object.
 class TempDirectory {
 public:

@@ -23,7 +23,6 @@
 
 #include "engine/io/TemporaryFolder.h"
 
-
 extern char** environ;
 
 namespace {

@@ -15,7 +15,6 @@
 
 #include "engine/io/TemporaryFolder.h"
 
-
 extern char** environ;
 
 class GameRun {

@@ -12,7 +12,6 @@
 
 #include "engine/io/TemporaryFolder.h"
 
-
 extern char** environ;
 
 namespace {
