@@ -5,30 +5,22 @@
 #include <filesystem>
 #include <string>
 
+#include "CNHeadlessPlay.h"
 #include "LevelLayer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
-#include "engine/scene/Scene.h"
-#include "supports/SHCacheManager.h"
 
 // Builds the arena level and runs its first frame; `folder` names the data folder under /tmp.
 inline LevelLayer* startArenaLevel(const std::string& folder, engine::HeadlessDriver& driver) {
     const std::string data = (std::filesystem::temp_directory_path() / folder).string() + "/";
     std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(data);
-    files->setPopupNotify(false);
-    files->setResourceRoot(std::string(VEXMOOR_SOURCE_DIR) + "/tests/fixtures/levels/arena");
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(data);
-
+    CNHeadlessPlay::useDataFolder(data);
+    engine::FileUtils::getInstance()->setResourceRoot(std::string(VEXMOOR_SOURCE_DIR) +
+                                                      "/tests/fixtures/levels/arena");
     LevelLayer* layer = LevelLayer::createLevel(0, 0);
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer, 0, LevelLayer::kLayerTag);
-    engine::Director::getInstance()->runWithScene(scene);
+    CNHeadlessPlay::runLevel(layer);
     driver.runFrame();
     return layer;
 }

@@ -9,27 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "CNCommon.h"
-#include "GameApp.h"
+#include "CNHeadlessPlay.h"
 #include "LevelLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/AutoreleasePool.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
-#include "engine/runtime/MessageBox.h"
-#include "supports/SHCacheManager.h"
 
 namespace RealLevels {
 
 constexpr int STAGES = 4;
 constexpr int LEVELS_PER_STAGE = 60;
 constexpr int COUNT = STAGES * LEVELS_PER_STAGE;
-// 2026-01-01 00:00:00 UTC, as the simulator starts its clock: timers read the same every run.
-constexpr double START_TIME = 1767225600.0;
+// As the simulator starts its clock: timers read the same every run.
+constexpr double START_TIME = CNHeadlessPlay::START_TIME;
 
 inline std::string levelsDir() {
     return std::string(VEXMOOR_SOURCE_DIR) + "/content/levels";
@@ -51,21 +44,10 @@ inline void prepare(const std::string& folder) {
     const std::string data = (std::filesystem::temp_directory_path() / folder).string() + "/";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(data);
-    files->setResourceRoot(resourcesDir());
-    files->setResourceDirectory("iphone");
-    files->setPopupNotify(false);
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(data);
+    CNHeadlessPlay::useDataFolder(data);
+    CNHeadlessPlay::useResources(resourcesDir());
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
-    engine::Clock::setNow(START_TIME);
-    engine::Random::shared()->setSeed(1);
-    engine::MessageBox::clear();
-    CNLoadAnimation(g_ninja0_ani);
-    CNLoadAnimation(g_ninja1_ani);
-    CNLoadAnimation(g_ninja2_ani);
-    CNLoadAnimation(g_animations);
+    CNHeadlessPlay::startRepeatablePlay(1);
 }
 
 struct Level {

@@ -29,6 +29,7 @@
 #include "SimSolutions.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
+#include "engine/io/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -208,21 +209,6 @@ int countLines(const std::string& path, const std::string& fragment) {
     return n;
 }
 
-// A fresh folder for the game's data, script and trace, removed afterwards.
-class Folder {
-public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vexmoor-bench-session-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
 void BM_PlaySession(benchmark::State& state) {
     std::map<std::string, SimSolution> solutions;
     std::string error;
@@ -235,16 +221,17 @@ void BM_PlaySession(benchmark::State& state) {
     for (auto _ : state) {
         Peak peak;
         peak.measured = true;
-        Folder folder;
+        // A fresh folder for the game's data, script and trace, removed afterwards.
+        const engine::TemporaryFolder folder("vexmoor-bench-session");
         int frames = 0;
         const Script script = sessionScript(solutions, frames);
-        std::ofstream(folder.path + "/script.txt") << script.text();
-        const std::string events = folder.path + "/events.jsonl";
+        std::ofstream(folder.directory() + "/script.txt") << script.text();
+        const std::string events = folder.directory() + "/events.jsonl";
         std::vector<std::string> args = {VEXMOOR_GAME_BINARY, "--headless",
                                          "--frames",          std::to_string(frames),
-                                         "--data-dir",        folder.path + "/data",
+                                         "--data-dir",        folder.directory() + "/data",
                                          "--events",          events,
-                                         "--script",          folder.path + "/script.txt",
+                                         "--script",          folder.directory() + "/script.txt",
                                          "--server",          "http://127.0.0.1:9"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -252,7 +239,7 @@ void BM_PlaySession(benchmark::State& state) {
         pid_t pid = 0;
         int status = 0;
         struct rusage usage {};
-        if (folder.path.empty()) {
+        if (!folder.isMade()) {
             peak.error = "no temporary folder";
         } else if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             peak.error = std::string("cannot start ") + VEXMOOR_GAME_BINARY;

@@ -105,9 +105,7 @@ void BM_HeaviestLevelAtRest(benchmark::State& state) {
     }
     engine::RefPtr<LevelLayer> layer =
         LevelLayer::createLevelFromFile(level.stage, level.index, level.file());
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer.get(), 0, LevelLayer::kLayerTag);
-    engine::Director::getInstance()->runWithScene(scene);
+    CNHeadlessPlay::runLevel(layer.get());
 
     int quiet = 0;
     for (int frame = 0; frame < kSettleLimit && quiet < kQuietFrames; ++frame) {

@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "CNHeadlessPlay.h"
 #include "CNLevelFile.h"
 #include "LevelLayer.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
-#include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
-#include "engine/scene/Scene.h"
 #include "support/FuzzSupport.h"
 
 namespace {
@@ -40,10 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         engine::HeadlessDriver driver;
         LevelLayer* layer = LevelLayer::createLevel(0, 1);
-        if (layer) {
-            engine::Scene* holder = engine::Scene::create();
-            holder->addChild(layer, 0, LevelLayer::kLayerTag);
-            engine::Director::getInstance()->runWithScene(holder);
+        if (CNHeadlessPlay::runLevel(layer)) {
             // A throw at the middle of the level, then a second of play.
             driver.touchAt(3, engine::TouchDispatcher::Phase::BEGAN, engine::Vec2(300, 160));
             driver.touchAt(4, engine::TouchDispatcher::Phase::ENDED, engine::Vec2(300, 160));

@@ -2,6 +2,7 @@
 
 #include "BKDataShare.h"
 #include "CNLobbyScene.h"
+#include "CNNotificationNames.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RepeatForever.h"
@@ -71,21 +72,21 @@ void CNLoadingScene::onEnter() {
             engine::Sequence::create(engine::FadeOut::create(1.2f), engine::FadeIn::create(1.2f), nullptr)));
     }
     offer_ = CNUpdateOffer::create([this] { enterLobby(); });
-    engine::NotificationCenter::getInstance()->addObserver(this, &CNLoadingScene::didReceiveLoggedInNotification,
-                                                           kLoggedIn);
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, &CNLoadingScene::didReceiveLoggedInNotification, CNNotificationNames::LOGGED_IN);
     scheduleOnce(&CNLoadingScene::stopWaiting, kLoginWait);
     BKDataShare::shareData()->login();
 }
 
 void CNLoadingScene::didReceiveLoggedInNotification(engine::Ref* object) {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kLoggedIn);
+    engine::NotificationCenter::getInstance()->removeObserver(this, CNNotificationNames::LOGGED_IN);
     unschedule(&CNLoadingScene::stopWaiting);
     if (!offer_ || !offer_->offer(object)) enterLobby();
 }
 
 void CNLoadingScene::stopWaiting(float dt) {
     (void)dt;
-    engine::NotificationCenter::getInstance()->removeObserver(this, kLoggedIn);
+    engine::NotificationCenter::getInstance()->removeObserver(this, CNNotificationNames::LOGGED_IN);
     engine::Scene* lobbyScene = enterLobby();
     if (!lobbyScene || !offer_) return;
     // The player is in already; the answer, when it comes, only offers the update.

@@ -17,7 +17,6 @@ class Scene;
 
 class CNLoadingScene : public engine::Layer, public CNDlgDelegate {
 public:
-    static constexpr const char* kLoggedIn = CNUpdateOffer::kLoggedIn;
     // Seconds on the engine's clock the scene waits for the login's answer.
     static constexpr float kLoginWait = 5.0f;
 

@@ -6,7 +6,9 @@
 #include "BKDataGame.h"
 #include "BKDataShare.h"
 #include "BKDefaults.h"
+#include "CNCommon.h"
 #include "CNInfo.h"
+#include "CNNotificationNames.h"
 #include "CNSelectStageLayer.h"
 #include "Editor/CNEditorLayer.h"
 #include "CNSettingDlg.h"
@@ -35,12 +37,6 @@ const engine::Size kStagePage(410, 220);
 constexpr float kTopBarWidth = 480;
 // Room kept between the stage panel and the window's sides.
 constexpr float kPanelMargin = 4;
-constexpr const char* kFacebookLoggedIn = "NOTIFICATION_FACEBOOK_LOGGEDIN";
-constexpr const char* kRefresh = "NOTIFICATION_REFRESH";
-constexpr const char* kLifeAs = "NOTIFICATION_LIFEAS";
-constexpr const char* kLifeEnd = "NOTIFICATION_LIFEEND";
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 engine::Label* label(const std::string& text, float size, const engine::Size& box) {
     return engine::Label::create(text, "Helvetica-Bold", size, box, engine::Label::HAlignment::CENTER,
@@ -280,7 +276,7 @@ void CNLobbyScene::clickRight(engine::Ref* sender) {
 
 void CNLobbyScene::clickStage(engine::Ref* sender) {
     if (pageView_ && pageView_->getIsMoved()) return;
-    click();
+    CNPlayButtonSound();
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
     engine::UserDefault::getInstance()->setIntegerForKey("lastScene", button->getTag());
@@ -314,22 +310,22 @@ void CNLobbyScene::clickEditor(engine::Ref*) {
 }
 
 void CNLobbyScene::clickLife(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     CNShopScene::showNoMoreLives();
 }
 
 void CNLobbyScene::clickShop(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     SHUI::SHDialogQueue::shareQueue()->insertDialog(CNShopScene::create(0, 0, true, nullptr, nullptr), 0);
 }
 
 void CNLobbyScene::clickSetting(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     SHUI::SHDialogQueue::shareQueue()->insertDialog(CNSettingDlg::create(), 0);
 }
 
 void CNLobbyScene::clickFaceBook(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     if (friendsBound()) {
         SHUI::SHDialogQueue::shareQueue()->insertDialog(CNALivesDlg::create(), 0);
         return;
@@ -423,10 +419,10 @@ void CNLobbyScene::onEnter() {
     updateLifeCountDown(0);
     schedule(&CNLobbyScene::updateLifeCountDown, 1.0f);
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
-    center->addObserver(this, &CNLobbyScene::faceBookLoginRefresh, kFacebookLoggedIn);
-    center->addObserver(this, &CNLobbyScene::refreshUI, kRefresh);
-    center->addObserver(this, &CNLobbyScene::ShowASLife, kLifeAs);
-    center->addObserver(this, &CNLobbyScene::UnShowASLife, kLifeEnd);
+    center->addObserver(this, &CNLobbyScene::faceBookLoginRefresh, CNNotificationNames::FACEBOOK_LOGGED_IN);
+    center->addObserver(this, &CNLobbyScene::refreshUI, CNNotificationNames::REFRESH);
+    center->addObserver(this, &CNLobbyScene::ShowASLife, CNNotificationNames::LIFE_MESSAGES);
+    center->addObserver(this, &CNLobbyScene::UnShowASLife, CNNotificationNames::LIFE_END);
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     if (defaults->getBoolForKey(kSceneRefreshKey, false)) {
         unlockSceneRefresh();
@@ -439,7 +435,9 @@ void CNLobbyScene::onEnter() {
 
 void CNLobbyScene::onExit() {
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
-    for (const char* name : {kFacebookLoggedIn, kRefresh, kLifeAs, kLifeEnd}) center->removeObserver(this, name);
+    for (const char* name : {CNNotificationNames::FACEBOOK_LOGGED_IN, CNNotificationNames::REFRESH,
+                             CNNotificationNames::LIFE_MESSAGES, CNNotificationNames::LIFE_END})
+        center->removeObserver(this, name);
     unschedule(&CNLobbyScene::updateLifeCountDown);
     if (friendsBound()) BKDataShare::shareData()->StopLifeSchedule();
     engine::Layer::onExit();

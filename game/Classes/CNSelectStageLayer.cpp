@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "CNCommon.h"
 #include "CNInfo.h"
+#include "CNNotificationNames.h"
 #include "CNShopScene.h"
 #include "dialogs/CNRankScene.h"
 #include "engine/audio/AudioEngine.h"
@@ -23,8 +25,6 @@ constexpr float kColumnSpacing = 70;
 constexpr float kRowSpacing = 60;
 constexpr float kFirstColumnX = (340 - 4 * 70) / 2.0f;
 constexpr float kFirstRowY = 0.4f * 290 + 60;
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 int storedStage() {
     int stage = engine::UserDefault::getInstance()->getIntegerForKey("lastScene", 0);
@@ -50,7 +50,8 @@ bool CNSelectStageLayer::init() {
     addChild(panel_);
     buildTitle();
     buildPages();
-    engine::NotificationCenter::getInstance()->addObserver(this, &CNSelectStageLayer::gameToLobby, kGameToLobby);
+    engine::NotificationCenter::getInstance()->addObserver(this, &CNSelectStageLayer::gameToLobby,
+                                                           CNNotificationNames::GAME_TO_LOBBY);
     return true;
 }
 
@@ -177,7 +178,7 @@ void CNSelectStageLayer::clickRight(engine::Ref* sender) {
 
 void CNSelectStageLayer::clickLevel(engine::Ref* sender) {
     if (pageView_ && pageView_->getIsMoved()) return;
-    click();
+    CNPlayButtonSound();
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
     int level = button->getTag();
@@ -191,7 +192,7 @@ void CNSelectStageLayer::clickLevel(engine::Ref* sender) {
 }
 
 void CNSelectStageLayer::clickClose(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     close();
 }
 

@@ -14,7 +14,6 @@ public:
     static constexpr int kLevels = 60;
     static constexpr int kPages = 4;
     static constexpr int kLevelsPerPage = 15;
-    static constexpr const char* kGameToLobby = "NOTIFICATION_GAME_TO_LOBBY";
 
     // The argument is not used: the stage is the stored "lastScene".
     static CNSelectStageLayer* create(int unused);

@@ -1,5 +1,6 @@
 #include "CNSettingDlg.h"
 
+#include "CNCommon.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
@@ -22,8 +23,6 @@ const engine::Vec2 kSoundTrack(230, 149);
 const engine::Vec2 kAimGuideCaption(165, 112);
 const engine::Vec2 kAimGuideTrack(305, 112);
 const engine::Vec2 kVersionLine(230, 84);
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& at) {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -144,7 +143,7 @@ void CNSettingDlg::ONMusic(engine::Ref*) {
     storeFlag(kMusicKey, musicOn_);
     // The music keeps playing, silent or not, so it comes back from where it is.
     engine::AudioEngine::getInstance()->setBackgroundMusicVolume(musicOn_ ? 1.0f : 0.0f);
-    click();
+    CNPlayButtonSound();
 }
 
 void CNSettingDlg::ONSound(engine::Ref*) {
@@ -153,18 +152,18 @@ void CNSettingDlg::ONSound(engine::Ref*) {
     storeFlag(kSoundKey, soundOn_);
     // Applied before the click, so switching off is silent and switching on is heard.
     engine::AudioEngine::getInstance()->setEffectsVolume(soundOn_ ? 1.0f : 0.0f);
-    click();
+    CNPlayButtonSound();
 }
 
 void CNSettingDlg::ONAimGuide(engine::Ref*) {
     aimGuideOn_ = !aimGuideOn_;
     placeKnob(aimGuideKnob_, aimGuideTrack_, aimGuideOn_);
     storeFlag(kAimGuideKey, aimGuideOn_);
-    click();
+    CNPlayButtonSound();
 }
 
 void CNSettingDlg::ONContact(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     SHLanguages* languages = SHLanguages::curLanguages();
     std::string subject = languages->valueForString("Vexmoor") + "Android" + MXApplication::getAppVersion() + " " +
                           languages->valueForString("Suggestion");
@@ -173,6 +172,6 @@ void CNSettingDlg::ONContact(engine::Ref*) {
 }
 
 void CNSettingDlg::ONclose(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     close();
 }

@@ -4,6 +4,8 @@
 
 #include "BKDataGame.h"
 #include "BKDataShare.h"
+#include "CNCommon.h"
+#include "CNNotificationNames.h"
 #include "LevelLayer.h"
 #include "dialogs/CNNoMoreLivesDlg.h"
 #include "dialogs/CNRankScene.h"
@@ -30,8 +32,6 @@ constexpr float kDotsRow = 14;
 constexpr float kStartScale = 0.8f;
 // The arrows' height: above the Start button.
 constexpr float kArrowY = 76;
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 engine::Label* centredLabel(const std::string& text, float size, const engine::Size& box) {
     return engine::Label::create(text, "Helvetica-Bold", size, box, engine::Label::HAlignment::CENTER,
@@ -229,7 +229,7 @@ void CNShopScene::clickRight(engine::Ref* sender) {
 }
 
 void CNShopScene::clickCheckBox(engine::Ref* sender) {
-    click();
+    CNPlayButtonSound();
     auto* card = dynamic_cast<engine::Node*>(sender);
     if (!card || !pageView_ || card->getTag() != pageView_->getCurrentPage()) return;
     int index = card->getTag();
@@ -247,7 +247,7 @@ void CNShopScene::refresh() {
     rebuilding_ = true;
     removePages();
     buildPages();
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFICATION_REFRESH");
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::REFRESH);
 }
 
 void CNShopScene::showNoMoreLives() {
@@ -255,7 +255,7 @@ void CNShopScene::showNoMoreLives() {
 }
 
 void CNShopScene::clickStart(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     if (starting_) return;
     if (BKDataGame::shareGame()->lives == 0) {
         showNoMoreLives();
@@ -296,7 +296,7 @@ void CNShopScene::startGame() {
 }
 
 void CNShopScene::clickBack(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     engine::RefPtr<CNShopScene> keep(this);
     bool levelMode = !browse_;
     int stage = stage_, level = level_;

@@ -1,6 +1,7 @@
 #include "CNUpdateOffer.h"
 
 #include "BKDataRcvLogin.h"
+#include "CNNotificationNames.h"
 #include "dialogs/CNDlgLayer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -34,11 +35,12 @@ bool CNUpdateOffer::offer(engine::Ref* loginResult) {
 }
 
 void CNUpdateOffer::watchLogin() {
-    engine::NotificationCenter::getInstance()->addObserver(this, &CNUpdateOffer::loginAnswered, kLoggedIn);
+    engine::NotificationCenter::getInstance()->addObserver(this, &CNUpdateOffer::loginAnswered,
+                                                           CNNotificationNames::LOGGED_IN);
 }
 
 void CNUpdateOffer::loginAnswered(engine::Ref* object) {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kLoggedIn);
+    engine::NotificationCenter::getInstance()->removeObserver(this, CNNotificationNames::LOGGED_IN);
     offer(object);
 }
 

@@ -12,8 +12,6 @@
 
 class CNUpdateOffer : public engine::Ref, public CNDlgDelegate {
 public:
-    static constexpr const char* kLoggedIn = "NOTIFICATION_LOGGED_IN";
-
     // `letIn` runs when the player may go on (the optional update was answered); may be empty.
     static CNUpdateOffer* create(std::function<void()> letIn);
     ~CNUpdateOffer() override;

@@ -128,7 +128,7 @@ void GameApp::destroyForTests() {
 }
 
 GameApp::~GameApp() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kMessageNotification);
+    engine::NotificationCenter::getInstance()->removeObserver(this, MXApplication::NOTIFICATION);
 }
 
 bool GameApp::applicationDidFinishLaunching() {
@@ -166,7 +166,7 @@ bool GameApp::applicationDidFinishLaunching() {
         SHLanguages::curLanguages()->valueForString("Are you free now? Let's play the Vexmoor!"),
         kReminderNotificationId, static_cast<double>(BKDefaults::secondsOpenApp), 0);
     engine::NotificationCenter::getInstance()->addObserver(this, &GameApp::didReceiveNotification,
-                                                           kMessageNotification);
+                                                           MXApplication::NOTIFICATION);
     launched = true;
     return true;
 }
@@ -241,7 +241,7 @@ void GameApp::didReceiveNotification(engine::Ref* object) {
         if (holder->getValue().isMap()) message = &holder->getValue().asValueMap();
     }
     if (!message) return;
-    auto content = message->find(kMessageContent);
+    auto content = message->find(MXApplication::NOTIFICATION_CONTENT);
     if (content == message->end()) {
         CNReportAssert("jni/../../Classes/GameApp", "didReceiveNotification", __LINE__);
         return;

@@ -22,8 +22,6 @@ extern const CNAnimation g_animations[];
 
 class GameApp : public engine::Ref, public BKDataMutexSupport {
 public:
-    static constexpr const char* kMessageNotification = "MXAPPLICATION_NOTIFICATION";
-    static constexpr const char* kMessageContent = "MXAPPLICATION_NOTIFICATION_CONTENT";
     static constexpr const char* kForegroundEvent = "event_come_to_foreground";
     static constexpr int kReminderNotificationId = 1;
 

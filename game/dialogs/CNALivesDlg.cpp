@@ -6,6 +6,8 @@
 #include "BKDataShare.h"
 #include "BKDefaults.h"
 #include "CJsonSerializer.h"
+#include "CNCommon.h"
+#include "CNNotificationNames.h"
 #include "dialogs/CNDlgLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/runtime/Director.h"
@@ -17,7 +19,6 @@
 
 namespace {
 
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 std::string text(const char* key) { return SHLanguages::curLanguages()->valueForString(key); }
 
 engine::Label* blackLabel(const std::string& value) {
@@ -92,17 +93,17 @@ bool CNALivesDlg::init() {
 void CNALivesDlg::onEnter() {
     SHUI::SHDialogBase::onEnter();
     engine::NotificationCenter::getInstance()->addObserver(this, &CNALivesDlg::Selected,
-                                                           CNLiveTableLayer::kSelectedNotification);
+                                                           CNNotificationNames::LIFE_SELECTED);
     if (sendLabel_) sendLabel_->setString(text(acceptMode_ ? "accept" : "send"));
 }
 
 void CNALivesDlg::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, CNLiveTableLayer::kSelectedNotification);
+    engine::NotificationCenter::getInstance()->removeObserver(this, CNNotificationNames::LIFE_SELECTED);
     SHUI::SHDialogBase::onExit();
 }
 
 void CNALivesDlg::AllSelect(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     friendTable_->selectAll();
     allSelected_ = true;
     if (sendButton_) sendButton_->setEnabled(true);
@@ -114,7 +115,7 @@ void CNALivesDlg::Selected(engine::Ref*) {
 }
 
 void CNALivesDlg::Send(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     std::vector<uint32_t> ids = friendTable_->selectedUserIds();
     BRUtility::showActivity(true, text("Please wait a moment..."), true);
     if (!lifeInterface_) lifeInterface_ = BKInterfaceLife::create();
@@ -149,8 +150,8 @@ void CNALivesDlg::showSuccess(float) {
     BKDataShare* share = BKDataShare::shareData();
     share->StartLifeSchedule();
     engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
-    center->postNotification("NOTIFICATION_LIFEEND");
-    center->postNotification("NOTIFICATION_REFRESH");
+    center->postNotification(CNNotificationNames::LIFE_END);
+    center->postNotification(CNNotificationNames::REFRESH);
     std::string message;
     if (acceptMode_) {
         uint32_t lives = BKDataGame::shareGame()->lives;
@@ -201,6 +202,6 @@ void CNALivesDlg::dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CNDlgBut
 }
 
 void CNALivesDlg::OnClose(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     close();
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BKDataShare.h"
+#include "CNNotificationNames.h"
 #include "dialogs/CNLiveCell.h"
 #include "dialogs/CNRankLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -83,7 +84,7 @@ void CNLiveTableLayer::tableCellTouched(engine::TableView*, engine::TableViewCel
     selected_[idx] = !selected_[idx];
     selectedCount_ += selected_[idx] ? 1 : -1;
     if (auto* live = dynamic_cast<CNLiveCell*>(cell)) live->setChecked(selected_[idx]);
-    engine::NotificationCenter::getInstance()->postNotification(kSelectedNotification);
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::LIFE_SELECTED);
 }
 
 void CNLiveTableLayer::selectAll() {

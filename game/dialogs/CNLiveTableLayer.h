@@ -15,8 +15,6 @@ class CNLiveTableLayer : public engine::Layer,
                          public engine::TableViewDataSource,
                          public engine::TableViewDelegate {
 public:
-    static constexpr const char* kSelectedNotification = "NOTIFICATION_LIFESELECTED";
-
     static CNLiveTableLayer* create();
     bool init() override;
 

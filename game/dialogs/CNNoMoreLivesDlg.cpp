@@ -6,6 +6,8 @@
 #include "BKDataShare.h"
 #include "BKDefaults.h"
 #include "BuildSettings.h"
+#include "CNCommon.h"
+#include "CNNotificationNames.h"
 #include "dialogs/CNDlgLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/UserDefault.h"
@@ -26,8 +28,6 @@ namespace {
 constexpr float kButtonInset = 8;
 
 const engine::Color3B kBlue(114, 210, 246);
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 std::string text(const char* key) { return SHLanguages::curLanguages()->valueForString(key); }
 
@@ -136,7 +136,7 @@ void CNNoMoreLivesDlg::countdown(float) {
 }
 
 void CNNoMoreLivesDlg::OnConnect(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     if (wechatMode_) {
         std::string title = text("Vexmoor");
         std::string description = text("Vexmoor is awesome, do you want to try it now?");
@@ -160,7 +160,7 @@ void CNNoMoreLivesDlg::openRequestDialog() {
 
 void CNNoMoreLivesDlg::facebookConnectDidFinish() {
     BRUtility::hideActivity();
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFICATION_FACEBOOK_LOGGEDIN");
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::FACEBOOK_LOGGED_IN);
     BKDataShare::shareData()->StartLifeSchedule();
     openRequestDialog();
 }
@@ -247,6 +247,6 @@ void CNNoMoreLivesDlg::dialogWillCloseWithButton(SHUI::SHDialogBase* dialog, CND
 }
 
 void CNNoMoreLivesDlg::OnClose(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     close();
 }

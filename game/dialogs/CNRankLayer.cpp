@@ -6,6 +6,7 @@
 #include "BKDataSendRanking.h"
 #include "BKDataShare.h"
 #include "CNInfo.h"
+#include "CNNotificationNames.h"
 #include "dialogs/CNDlgLayer.h"
 #include "dialogs/CNRankCell.h"
 #include "engine/backend/EventTrace.h"
@@ -317,7 +318,8 @@ void CNRankLayer::facebookConnectDidFinish() {
     scheduleOnce(
         [this](float) {
             BRUtility::hideActivity();
-            engine::NotificationCenter::getInstance()->postNotification("NOTIFICATION_FACEBOOK_LOGGEDIN");
+            engine::NotificationCenter::getInstance()->postNotification(
+                CNNotificationNames::FACEBOOK_LOGGED_IN);
             sendInvitation();
         },
         0, "CNRankLayer::connected");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CNCommon.h"
 #include "CNShopScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/RefPtr.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr float kLevelNumberScale = 0.7f;
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 }  // namespace
 
 CNRankScene* CNRankScene::create(int sceneIndex, int levelIndex, CNShopDelegate* shopDelegate,
@@ -92,7 +92,7 @@ bool CNRankScene::initRank(int sceneIndex, int levelIndex, CNShopDelegate* shopD
 }
 
 void CNRankScene::clickBack(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     // Closing may free the dialog: read what the way back needs first.
     engine::RefPtr<CNRankScene> keep(this);
     CNRankDelegate* delegate = rankDelegate_;
@@ -106,7 +106,7 @@ void CNRankScene::clickStart(engine::Ref*) {
     CNShopDelegate* shopDelegate = shopDelegate_;
     CNRankDelegate* rankDelegate = rankDelegate_;
     close();
-    click();
+    CNPlayButtonSound();
     SHUI::SHDialogQueue::shareQueue()->insertDialog(CNShopScene::create(scene, level, false, shopDelegate, rankDelegate),
                                                     0);
 }

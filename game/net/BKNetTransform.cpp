@@ -4,6 +4,7 @@
 
 #include "BKDataShare.h"
 #include "BKNetWrapper.h"
+#include "CNNotificationNames.h"
 #include "engine/backend/EventTrace.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NotificationCenter.h"
@@ -90,11 +91,11 @@ void BKNetTransform::sendAllRequests() {
 
 void BKNetTransform::registerLoggedInNotification() {
     engine::NotificationCenter::getInstance()->addObserver(
-        this, &BKNetTransform::didReceiveLoggedInNotification, kLoggedInNotification);
+        this, &BKNetTransform::didReceiveLoggedInNotification, CNNotificationNames::LOGGED_IN);
 }
 
 void BKNetTransform::unRegisterLoggedInNotification() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kLoggedInNotification);
+    engine::NotificationCenter::getInstance()->removeObserver(this, CNNotificationNames::LOGGED_IN);
 }
 
 void BKNetTransform::didReceiveLoggedInNotification(engine::Ref*) {

@@ -19,8 +19,6 @@
 
 class BKNetTransform : public engine::Ref, public SHSupports::SHHttpRequestDelegate {
 public:
-    static constexpr const char* kLoggedInNotification = "NOTIFICATION_LOGGED_IN";
-
     // Puts the request in the table under `id`, replacing any entry (which is not cancelled).
     void addRequest(int id, SHSupports::SHHttpRequest* request);
     void removeRequest(int id);

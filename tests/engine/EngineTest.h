@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "EngineState.h"
@@ -15,6 +16,7 @@
 #include "engine/io/AnimationCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -26,10 +28,9 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetEngine();
-        char pattern[] = "/tmp/vexmoor-engine-XXXXXX";
-        const char* dir = ::mkdtemp(pattern);
-        ASSERT_NE(dir, nullptr);
-        tempDir_ = dir;
+        folder_.emplace("vexmoor-engine");
+        ASSERT_TRUE(folder_->isMade());
+        tempDir_ = folder_->directory();
         engine::FileUtils::getInstance()->setWritablePath(tempDir_);
         engine::UserDefault::getInstance()->resetForTests();
         baselineRefs_ = engine::Ref::liveCount();
@@ -37,9 +38,7 @@ protected:
 
     void TearDown() override {
         resetEngine();
-        std::error_code failed;
-        std::filesystem::remove_all(tempDir_, failed);
-        if (failed) ADD_FAILURE() << "could not remove " << tempDir_;
+        folder_.reset();
     }
 
     static void resetEngine() {
@@ -62,6 +61,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    std::optional<engine::TemporaryFolder> folder_;
     std::string tempDir_;
     long baselineRefs_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Value.h"
 #include "engine/io/PlistReader.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/Texture2D.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
@@ -279,9 +280,9 @@ TEST_F(FilesTest, AnimationsAreSharedByName) {
 
 TEST(FileUtilsWritablePath, ARelativeDataFolderKeepsStoresWhereTheyAreReadBack) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    char pattern[] = "/tmp/vexmoor-relative-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string base = pattern;
+    const engine::TemporaryFolder folder("vexmoor-relative");
+    ASSERT_TRUE(folder.isMade());
+    const std::string base = folder.directory();
     std::string previous = std::filesystem::current_path().string();
     std::filesystem::current_path(base);
     files->setWritablePath("data");
@@ -295,5 +296,4 @@ TEST(FileUtilsWritablePath, ARelativeDataFolderKeepsStoresWhereTheyAreReadBack) 
     std::filesystem::current_path(previous);
     files->reset();
     engine::UserDefault::getInstance()->resetForTests();
-    std::filesystem::remove_all(base);
 }

@@ -24,6 +24,7 @@
 
 #include "JavaVm.h"
 #include "engine/backend/headless/EglPbufferContext.h"
+#include "engine/io/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -162,20 +163,13 @@ const std::vector<Step> kPlay = {
 constexpr int kLostAfter = 430;
 constexpr int kLastFrame = 460;
 
+// A fresh folder, removed afterwards; its files are named path() + "/" + name.
 class Folder {
 public:
-    Folder() {
-        char pattern[] = "/tmp/vexmoor-phone-XXXXXX";
-        if (::mkdtemp(pattern)) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
+    std::string path() const { return folder_.directory(); }
 
 private:
-    std::string path_;
+    engine::TemporaryFolder folder_{"vexmoor-phone"};
 };
 
 // The desktop game's run of the same input, drawn by SDL's software renderer; its pictures by name.

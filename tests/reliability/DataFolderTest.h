@@ -3,16 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/MessageBox.h"
 #include "supports/SHCacheManager.h"
@@ -20,10 +21,9 @@
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vexmoor-reliability-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern + "/";
+        folder.emplace("vexmoor-reliability");
+        ASSERT_TRUE(folder->isMade());
+        dataDir = folder->path();
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->setWritablePath(dataDir);
         engine::MessageBox::clear();
@@ -35,7 +35,7 @@ protected:
         engine::UserDefault::getInstance()->resetForTests();
         std::error_code ignored;
         std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(dataDir, ignored);
+        folder.reset();
     }
 
     // As after the game was started again: nothing in memory, the files read anew.
@@ -60,5 +60,6 @@ protected:
         return names;
     }
 
+    std::optional<engine::TemporaryFolder> folder;
     std::string dataDir;
 };

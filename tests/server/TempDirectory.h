@@ -2,27 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+
+#include "engine/io/TemporaryFolder.h"
 
 // A fresh directory for one test, removed with the object.
 class TempDirectory {
 public:
     TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-server-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        if (!folder_.isMade()) ADD_FAILURE() << "cannot make a temporary directory";
     }
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;
 
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return folder_.path() + name; }
 
 private:
-    std::filesystem::path path_;
+    engine::TemporaryFolder folder_{"vexmoor-server"};
 };

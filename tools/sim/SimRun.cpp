@@ -1,38 +1,27 @@
 #include "SimRun.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "CNCompanion.h"
-#include "CNEnemy.h"
-#include "CNExplosive.h"
+#include "CNHeadlessPlay.h"
 #include "CNRole.h"
 #include "DataObjects/BKDataGame.h"
-#include "GameApp.h"
 #include "LevelLayer.h"
 #include "SimJson.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Random.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/runtime/Device.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/MessageBox.h"
 #include "engine/runtime/Touch.h"
-#include "engine/scene/Scene.h"
-#include "supports/SHCacheManager.h"
 
 namespace {
 
-// The virtual clock starts here (2026-01-01 00:00:00 UTC) so runs repeat exactly.
-constexpr double kStartTime = 1767225600.0;
 constexpr int kQuietBeforeThrow = 30;
 constexpr int kQuietToGiveUp = 120;
 
@@ -42,33 +31,6 @@ bool isReadableFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return in.good();
 }
-
-// Where scratch folders go: TMPDIR when it is set, else memory (/dev/shm) when the machine has
-// it. A play saves the store a few times, each a write and a rename, and on a disk every rename
-// that replaces a file waits for the data to reach it: thousands of plays spent most of their
-// time waiting.
-std::filesystem::path scratchRoot() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    if (tmpdir && *tmpdir) return tmpdir;
-    struct stat info {};
-    if (::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0)
-        return "/dev/shm";
-    return std::filesystem::temp_directory_path();
-}
-
-// A fresh data folder, removed when the run ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (scratchRoot() / "vexmoor-sim-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern + "/";
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 void touchLayer(LevelLayer* layer, const SimThrow& t) {
     // Straight to the level layer, in its own points.
@@ -92,17 +54,6 @@ public:
 private:
     bool before;
 };
-
-int countCaged(const LevelLayer* layer) {
-    int n = 0;
-    if (engine::Node* cages = layer->getChildByTag(LevelLayer::COMPANIONS)) {
-        for (engine::Node* child : cages->getChildren()) {
-            auto* c = dynamic_cast<CNCompanion*>(child);
-            n += c && c->getHitPoints() > 0 ? 1 : 0;
-        }
-    }
-    return n;
-}
 
 const char* materialName(int material) {
     static const char* const names[] = {"glass", "wood", "stone", "iron"};
@@ -193,42 +144,29 @@ int SimRun::play(SimResult& out, std::string& error) {
         error = "cannot read the level file '" + options.levelFile + "'";
         return EXIT_UNREADABLE_LEVEL;
     }
-    TemporaryFolder scratch;
-    const std::string dataDir = options.dataDir.empty() ? scratch.path : options.dataDir;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (dataDir.empty() || !files->createDirectory(dataDir)) {
+    engine::TemporaryFolder scratch("vexmoor-sim");
+    const std::string dataDir = options.dataDir.empty() ? scratch.path() : options.dataDir;
+    if (dataDir.empty() || !engine::FileUtils::getInstance()->createDirectory(dataDir)) {
         error = "cannot use the data folder '" + dataDir + "'";
         return EXIT_BAD_ARGUMENTS;
     }
-    files->setWritablePath(dataDir);
+    CNHeadlessPlay::useDataFolder(dataDir);
     // A scratch folder is removed after the play: its writes need not wait for the disk.
     const DurableWrites durable(!options.dataDir.empty());
-    files->setResourceRoot(options.resourcesDir);
-    files->setResourceDirectory("iphone");
-    files->setPopupNotify(false);
-    engine::UserDefault::getInstance()->resetForTests();
-    SHSupports::SHCacheManager::shareManager()->setCachePath(files->getWritablePath());
-    engine::Clock::setNow(kStartTime);
-    engine::Random::shared()->setSeed(options.seed);
+    CNHeadlessPlay::useResources(options.resourcesDir);
+    CNHeadlessPlay::startRepeatablePlay(options.seed);
     engine::Device::setDPI(options.dpi);
     BKDataGame::shareGame()->characterID = static_cast<uint32_t>(options.character);
 
     engine::HeadlessDriver driver(480, 320);
     driver.setAdvancesClock(true);
-    CNLoadAnimation(g_ninja0_ani);
-    CNLoadAnimation(g_ninja1_ani);
-    CNLoadAnimation(g_ninja2_ani);
-    CNLoadAnimation(g_animations);
-    engine::MessageBox::clear();
     CNGameEvents::resetWeaponIds();
     CNGameEvents::setListener(this);
     engine::AudioEngine::getInstance()->setListener(this);
 
     engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(
         options.stage, options.index, std::filesystem::absolute(options.levelFile).string());
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer.get(), 0, LevelLayer::kLayerTag);
-    engine::Director::getInstance()->runWithScene(scene);
+    CNHeadlessPlay::runLevel(layer.get());
 
     std::size_t nextThrow = 0;
     bool chooserDone = !choose;
@@ -287,13 +225,11 @@ int SimRun::play(SimResult& out, std::string& error) {
         out.roleX = role->getPosition().x;
         out.roleY = role->getPosition().y;
     }
-    for (engine::Node* child : layer->getChildren()) {
-        if (auto* e = dynamic_cast<CNEnemy*>(child))
-            out.enemies += !e->isDead() && e->getHitPoints() > 0 ? 1 : 0;
-        if (child->getTag() == 4) ++out.barriers;
-        if (auto* x = dynamic_cast<CNExplosive*>(child)) out.explosives += x->getPhysicsBody() ? 1 : 0;
-    }
-    out.companions = countCaged(layer.get());
+    const LevelLayer::Remaining left = layer->countRemaining();
+    out.enemies = left.enemies;
+    out.barriers = left.barriers;
+    out.explosives = left.explosives;
+    out.companions = left.companions;
     out.weaponsLeft = static_cast<int>(layer->getWeaponQueue().size());
     out.thrown = layer->getWeaponCount() - out.weaponsLeft;
     for (const auto& box : engine::MessageBox::shown()) {

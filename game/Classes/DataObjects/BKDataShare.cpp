@@ -12,6 +12,8 @@
 #include "BKDataSendUploadToken.h"
 #include "BKDefaults.h"
 #include "BKLocalNotification.h"
+#include "CNCommon.h"
+#include "CNNotificationNames.h"
 #include "engine/core/Clock.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -62,11 +64,7 @@ BKDataShare::~BKDataShare() = default;
 // --- Characters ---
 
 void BKDataShare::initLocalMapping() {
-    if (!characters.empty()) {
-        char text[512];
-        std::snprintf(text, sizeof text, "%s function:%s line:%d", __FILE__, "initLocalMapping", __LINE__);
-        engine::MessageBox::show("Assert error", text);
-    }
+    if (!characters.empty()) CNReportAssert(CN_SOURCE_DATA_SHARE, "initLocalMapping", __LINE__);
     for (uint32_t id = 1; id <= 3; ++id) {
         BKDataCharacter character;
         mapCharacter(id, character);
@@ -185,7 +183,7 @@ void BKDataShare::livesChanged() {
     BKDataGame* game = BKDataGame::shareGame();
     game->flush();
     sendLifeFullNotification(game->lives);
-    engine::NotificationCenter::getInstance()->postNotification(kRefreshNotification);
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::REFRESH);
 }
 
 uint32_t BKDataShare::getLastTimeOfLifeCountdown() {
@@ -265,7 +263,7 @@ void BKDataShare::loginDidFinished(const BKDataRcvLogin& result, BKNetInterface*
     copyLogin(result, loginResult);
     isLoggingIn = false;
     if (result.status == 1) uploadToken();
-    engine::NotificationCenter::getInstance()->postNotification(kLoggedInNotification, &loginResult);
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::LOGGED_IN, &loginResult);
 }
 
 void BKDataShare::applyLogin(const BKDataRcvLogin& result) {
@@ -413,7 +411,7 @@ void BKDataShare::lifeMessagesArrived(const BKDataRcvLifeAsk& result, BKDataRcvL
     if (kept.friends.empty()) return;
     // Polling rests until the screens have shown the messages and start it again.
     StopLifeSchedule();
-    engine::NotificationCenter::getInstance()->postNotification(kLifeMessagesNotification);
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::LIFE_MESSAGES);
 }
 
 void BKDataShare::clearLifeMessages() {

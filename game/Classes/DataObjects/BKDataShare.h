@@ -35,11 +35,8 @@ public:
     static constexpr const char* kLifeCountdownStartKey = "SANDBOX_LIFECOUNTDOWN_PRESAVE_TIME";
     // Printf pattern of the last score the server accepted, by scene and level index.
     static constexpr const char* kScoreKeyFormat = "SANDBOX_SCORE_S%u_L%u";
-    static constexpr const char* kRefreshNotification = "NOTIFICATION_REFRESH";
     // Identifier of the "lives refilled" local notification.
     static constexpr int kLifeFullNotificationId = 2;
-    static constexpr const char* kLoggedInNotification = "NOTIFICATION_LOGGED_IN";
-    static constexpr const char* kLifeMessagesNotification = "NOTIFICATION_LIFEAS";
 
     // The singleton, made on first use; it starts the 1-second lives tick on the main scheduler.
     static BKDataShare* shareData();

@@ -33,6 +33,10 @@ void CNReportAssert(const char* source, const char* function, int line) {
     engine::MessageBox::show("Assert error", CNAssertText(source, function, line));
 }
 
+void CNPlayButtonSound() {
+    engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav");
+}
+
 engine::SpriteFrame* CNAddSpriteFrameToCache(const std::string& name) {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     if (engine::SpriteFrame* frame = frames->spriteFrameByName(name)) return frame;

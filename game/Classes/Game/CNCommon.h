@@ -19,6 +19,7 @@ constexpr const char* CN_SOURCE_COMMON = "jni/../../Classes/Game/CNCommon";
 constexpr const char* CN_SOURCE_ELEMENT = "jni/../../Classes/Game/CNElement";
 constexpr const char* CN_SOURCE_FINISH_LAYER = "jni/../../Classes/Game/CNFinishLayer";
 constexpr const char* CN_SOURCE_LEVEL_LAYER = "jni/../../Classes/Game/CNLevelLayer";
+constexpr const char* CN_SOURCE_DATA_SHARE = "jni/../../Classes/DataObjects/BKDataShare";
 
 // Playfield offsets in points; 0 unless the start-up sets them for tablets.
 extern float CN_STD_SCREEN_POSX;
@@ -28,6 +29,9 @@ extern float CN_STD_SCREEN_POSY;
 // "Assert error". The caller goes on afterwards.
 void CNReportAssert(const char* source, const char* function, int line);
 std::string CNAssertText(const char* source, const char* function, int line);
+
+// The sound every button of the game's screens, dialogs and level layers makes when pressed.
+void CNPlayButtonSound();
 
 // One row of an animation table; a row with a null prefix ends the table.
 struct CNAnimation {

@@ -8,6 +8,7 @@
 #include "CNBackToLobbyFromRank.h"
 #include "CNCommon.h"
 #include "CNInfo.h"
+#include "CNNotificationNames.h"
 #include "CNShake.h"
 #include "CNShopScene.h"
 #include "CNStartGame.h"
@@ -34,8 +35,6 @@
 #include "ui/SHDialogQueue.h"
 
 namespace {
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 engine::Label* text(const std::string& value, float size, const engine::Vec2& at, engine::Node* parent) {
     engine::Label* label = engine::Label::create(value, "Helvetica-Bold", size);
@@ -197,27 +196,27 @@ void CNFinishLayer::leaveLevel() {
 }
 
 void CNFinishLayer::buttonMenuCallback(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     if (leaving_) return;
     leaving_ = true;
     leaveLevel();
 }
 
 void CNFinishLayer::buttonHomeCallback(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     if (leaving_) return;
     leaving_ = true;
     leaveLevel();
-    engine::NotificationCenter::getInstance()->postNotification("NOTIFICATION_GAME_TO_LOBBY");
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::GAME_TO_LOBBY);
 }
 
 void CNFinishLayer::buttonResetCallback(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     startAgain(false);
 }
 
 void CNFinishLayer::buttonNextCallback(engine::Ref*) {
-    click();
+    CNPlayButtonSound();
     startAgain(true);
 }
 
@@ -239,7 +238,7 @@ void CNFinishLayer::startAgain(bool next) {
             engine::Director::getInstance()->popScene();
             engine::AudioEngine::getInstance()->resumeBackgroundMusic();
             BKDataShare::shareData()->setIsPlayingGame(false);
-            engine::NotificationCenter::getInstance()->postNotification("NOTIFICATION_GAME_TO_LOBBY");
+            engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::GAME_TO_LOBBY);
             if (s == 2) CNInfo::setStageIndex(3);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "BKDataShare.h"
 #include "CNBackToLobbyFromRank.h"
+#include "CNCommon.h"
 #include "CNInfo.h"
 #include "CNShopScene.h"
 #include "CNStartGame.h"
@@ -23,8 +24,6 @@
 #include "ui/SHDialogQueue.h"
 
 namespace {
-
-void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
 LevelLayer* levelOf(engine::Node* layer) {
     engine::Node* scene = layer->getParent();
@@ -95,7 +94,7 @@ void CNPauseLayer::buttonResumeCallback(engine::Ref*) {
     }
     dimmer_->runAction(engine::FadeTo::create(0.4f, 0));
     slideOut(0.6f);
-    click();
+    CNPlayButtonSound();
 }
 
 void CNPauseLayer::buttonResetCallback(engine::Ref*) {
@@ -117,7 +116,7 @@ void CNPauseLayer::buttonResetCallback(engine::Ref*) {
     SHUI::SHDialogQueue::shareQueue()->insertDialog(dialog, 0);
     dimmer_->setOpacity(0);
     slideOut(0.6f);
-    click();
+    CNPlayButtonSound();
 }
 
 void CNPauseLayer::buttonMenuCallback(engine::Ref*) {
@@ -127,7 +126,7 @@ void CNPauseLayer::buttonMenuCallback(engine::Ref*) {
     }
     CNStartGame::shareStartGame()->clearPendingNode();
     engine::Director::getInstance()->popScene();
-    click();
+    CNPlayButtonSound();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     BKDataShare::shareData()->setIsPlayingGame(false);
 }

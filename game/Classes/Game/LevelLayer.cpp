@@ -433,6 +433,19 @@ LevelLayer::FieldSurvey LevelLayer::surveyField() const {
     return field;
 }
 
+LevelLayer::Remaining LevelLayer::countRemaining() const {
+    Remaining left;
+    left.companions = countCaged();
+    for (engine::Node* child : getChildren()) {
+        if (auto* enemy = dynamic_cast<CNEnemy*>(child))
+            left.enemies += !enemy->isDead() && enemy->getHitPoints() > 0 ? 1 : 0;
+        if (child->getTag() == CNBarrier::TAG) ++left.barriers;
+        if (auto* explosive = dynamic_cast<CNExplosive*>(child))
+            left.explosives += explosive->getPhysicsBody() ? 1 : 0;
+    }
+    return left;
+}
+
 // --- Input ---
 
 void LevelLayer::keyBackClicked() {

@@ -157,6 +157,15 @@ public:
         bool ninjaSmoke = false;
     };
     FieldSurvey surveyField() const;
+    // What is left to do: companions still caged, enemies alive, barriers present, explosives
+    // not yet exploded.
+    struct Remaining {
+        int companions = 0;
+        int enemies = 0;
+        int barriers = 0;
+        int explosives = 0;
+    };
+    Remaining countRemaining() const;
 
     void menuPauseCallback(engine::Ref* sender);
     void closePopLayer(engine::Ref* sender);

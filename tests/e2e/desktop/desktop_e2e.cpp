@@ -15,10 +15,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/io/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -40,15 +43,11 @@ std::string readAll(const std::string& path) {
 class DesktopE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vexmoor-desktop-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        folder_.emplace("vexmoor-desktop");
+        ASSERT_TRUE(folder_->isMade());
+        dir_ = folder_->directory();
     }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
-        if (error) ADD_FAILURE() << "could not remove " << dir_ << ": " << error.message();
-    }
+    void TearDown() override { folder_.reset(); }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string write(const std::string& name, const std::string& text) const {
@@ -132,6 +131,7 @@ protected:
         return p;
     }
 
+    std::optional<engine::TemporaryFolder> folder_;
     std::string dir_;
 };
 

@@ -15,18 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/TemporaryFolder.h"
+
 extern char** environ;
 
 class GameRun {
 public:
-    GameRun() {
-        char pattern[] = "/tmp/vexmoor-game-e2e-XXXXXX";
-        if (::mkdtemp(pattern)) dir_ = pattern;
-    }
-    ~GameRun() {
-        std::error_code error;
-        std::filesystem::remove_all(dir_, error);
-    }
+    GameRun() : dir_(folder_.directory()) {}
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
@@ -98,5 +93,6 @@ private:
         for (const auto& line : lines) text += line + "\n";
         return text;
     }
+    engine::TemporaryFolder folder_{"vexmoor-game-e2e"};
     std::string dir_;
 };

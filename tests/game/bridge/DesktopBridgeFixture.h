@@ -3,16 +3,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/backend/EventTrace.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/runtime/Director.h"
 #include "platform/MXBridge.h"
 #include "platform/MXFacebook.h"
@@ -23,9 +24,9 @@ class DesktopBridgeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
-        char pattern[] = "/tmp/vexmoor-bridge-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        folder_.emplace("vexmoor-bridge");
+        ASSERT_TRUE(folder_->isMade());
+        dir_ = folder_->directory();
         trace_ = std::make_unique<engine::EventTrace>(traceText_);
         engine::EventTrace::install(trace_.get());
     }
@@ -37,7 +38,7 @@ protected:
         MXWeixin::clearDelegate(MXWeixin::registeredDelegate());
         engine::EventTrace::install(nullptr);
         engine::Director::getInstance()->reset();
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
 
     // Installs a backend of this machine, with the profile given as JSON text (empty: none).
@@ -72,6 +73,7 @@ protected:
         return lines;
     }
 
+    std::optional<engine::TemporaryFolder> folder_;
     std::string dir_;
     std::ostringstream traceText_;
     std::unique_ptr<engine::EventTrace> trace_;

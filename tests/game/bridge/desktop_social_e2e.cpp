@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/io/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -16,11 +19,11 @@ namespace {
 class DesktopSocialE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vexmoor-social-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        folder_.emplace("vexmoor-social");
+        ASSERT_TRUE(folder_->isMade());
+        dir_ = folder_->directory();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     // Runs vexmoor headless for a few frames without a shell; the exit code.
     int run(const std::string& social) {
@@ -48,6 +51,7 @@ protected:
         return lines;
     }
 
+    std::optional<engine::TemporaryFolder> folder_;
     std::string dir_;
 };
 

@@ -7,29 +7,24 @@
 #include <string>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/UserDefault.h"
 #include "supports/SHCacheManager.h"
 
 class DataFolder {
 public:
     DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-data-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-        engine::FileUtils::getInstance()->setWritablePath(path_);
+        engine::FileUtils::getInstance()->setWritablePath(folder_.path());
         engine::UserDefault::getInstance()->resetForTests();
-        SHSupports::SHCacheManager::shareManager()->setCachePath(path_);
+        SHSupports::SHCacheManager::shareManager()->setCachePath(folder_.path());
     }
-    ~DataFolder() {
-        engine::UserDefault::getInstance()->resetForTests();
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
+    ~DataFolder() { engine::UserDefault::getInstance()->resetForTests(); }
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
 
     // With the trailing separator.
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
 
 private:
-    std::string path_;
+    engine::TemporaryFolder folder_{"vexmoor-data"};
 };

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CNCommon.h"
 #include "EngineState.h"
+#include "CNHeadlessPlay.h"
 #include "CNLevelServices.h"
 #include "LevelLayer.h"
 #include "engine/core/AutoreleasePool.h"
@@ -18,33 +18,25 @@
 #include "engine/io/AnimationCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SpriteFrameCache.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/TextureCache.h"
-#include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/MessageBox.h"
 #include "engine/scene/Scene.h"
-#include "supports/SHCacheManager.h"
 
 class GameplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetEngine();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-gameplay-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern + "/";
-        engine::FileUtils::getInstance()->setWritablePath(dataDir);
-        engine::UserDefault::getInstance()->resetForTests();
-        SHSupports::SHCacheManager::shareManager()->setCachePath(dataDir);
+        ASSERT_TRUE(dataFolder.isMade());
+        dataDir = dataFolder.path();
+        CNHeadlessPlay::useDataFolder(dataDir);
         engine::Random::shared()->setSeed(1);
         CNLevelServices::resetForTests();
     }
 
-    void TearDown() override {
-        resetEngine();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
+    void TearDown() override { resetEngine(); }
 
     static void resetEngine() {
         EngineState::reset();
@@ -62,9 +54,7 @@ protected:
     LevelLayer* startLevel(const std::string& fixture, int scene = 0, int level = 0) {
         useLevels(fixture);
         LevelLayer* layer = LevelLayer::createLevel(scene, level);
-        engine::Scene* holder = engine::Scene::create();
-        holder->addChild(layer, 0, LevelLayer::kLayerTag);
-        engine::Director::getInstance()->runWithScene(holder);
+        CNHeadlessPlay::runLevel(layer);
         return layer;
     }
 
@@ -80,5 +70,6 @@ protected:
     }
 
     engine::HeadlessDriver driver;
+    engine::TemporaryFolder dataFolder{"vexmoor-gameplay"};
     std::string dataDir;
 };

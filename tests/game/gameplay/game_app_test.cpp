@@ -7,6 +7,7 @@
 #include "GameplayTest.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/ValueObject.h"
+#include "platform/MXApplication.h"
 #include "platform/MXMessageDictionary.h"
 #include "engine/runtime/NotificationCenter.h"
 
@@ -29,10 +30,10 @@ protected:
     // As the platform posts a push message.
     static void post(const std::string& text) {
         engine::ValueMap message;
-        message[GameApp::kMessageContent] = engine::Value(text);
+        message[MXApplication::NOTIFICATION_CONTENT] = engine::Value(text);
         engine::RefPtr<MXMessageDictionary> object =
             engine::RefPtr<MXMessageDictionary>::adopt(new MXMessageDictionary(std::move(message)));
-        engine::NotificationCenter::getInstance()->postNotification(GameApp::kMessageNotification,
+        engine::NotificationCenter::getInstance()->postNotification(MXApplication::NOTIFICATION,
                                                                     object.get());
     }
     static std::vector<std::string> boxTexts() {
@@ -93,8 +94,8 @@ TEST_F(GameAppTest, AMessageWithoutContentIsReportedAndDropped) {
     engine::MessageBox::clear();
     BKDataShare::shareData()->setIsPlayingGame(false);
     engine::NotificationCenter::getInstance()->postNotification(
-        GameApp::kMessageNotification, engine::ValueObject::create(engine::Value(engine::ValueMap{})));
-    engine::NotificationCenter::getInstance()->postNotification(GameApp::kMessageNotification, nullptr);
+        MXApplication::NOTIFICATION, engine::ValueObject::create(engine::Value(engine::ValueMap{})));
+    engine::NotificationCenter::getInstance()->postNotification(MXApplication::NOTIFICATION, nullptr);
     driver.runFrames(2);
     ASSERT_EQ(engine::MessageBox::shown().size(), 1u);
     EXPECT_EQ(engine::MessageBox::shown()[0].title, "Assert error");

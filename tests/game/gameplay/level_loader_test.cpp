@@ -210,9 +210,7 @@ TEST_F(LevelLoaderTest, AnUnknownWeaponKindIsReportedBeforeTheCharacterStandsAsW
         const std::string file = dataDir + "level000.plist";
         ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(body, file));
         LevelLayer* layer = LevelLayer::createLevelFromFile(0, 0, file);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(layer, 0, LevelLayer::kLayerTag);
-        engine::Director::getInstance()->runWithScene(scene);
+        CNHeadlessPlay::runLevel(layer);
         ASSERT_NE(layer->getRole(), nullptr);
         EXPECT_EQ(assertLines(), c.afterLoad);
         driver.touchDown(engine::Vec2(400, 250));

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/runtime/Device.h"
 #include "supports/SHLanguages.h"
 
@@ -17,9 +19,9 @@ namespace fs = std::filesystem;
 class LanguagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vexmoor-languages-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        folder.emplace("vexmoor-languages");
+        ASSERT_TRUE(folder->isMade());
+        root = folder->directory();
         files()->reset();
         files()->setPopupNotify(false);
         files()->setResourceRoot(root.string());
@@ -30,7 +32,7 @@ protected:
         SHLanguages::purgeCurLanguages();
         engine::Device::setCurrentLanguage("");
         files()->reset();
-        fs::remove_all(root);
+        folder.reset();
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -49,6 +51,7 @@ protected:
         return languages;
     }
 
+    std::optional<engine::TemporaryFolder> folder;
     fs::path root;
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "BKDataChartboost.h"
@@ -19,6 +20,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
@@ -47,9 +49,9 @@ protected:
     void SetUp() override {
         resetEngine();
         driver = std::make_unique<engine::HeadlessDriver>();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-online-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        dir = pattern + "/";
+        folder.emplace("vexmoor-online");
+        ASSERT_TRUE(folder->isMade());
+        dir = folder->path();
         engine::FileUtils::getInstance()->setWritablePath(dir);
         engine::UserDefault::getInstance()->resetForTests();
         SHSupports::SHUserDefault::purgeSharedUserDefault();
@@ -71,8 +73,7 @@ protected:
         resetEngine();
         MXBridge::install(nullptr);
         SHSupports::SHUserDefault::purgeSharedUserDefault();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        folder.reset();
     }
 
     static void resetEngine() {
@@ -116,5 +117,6 @@ protected:
     std::unique_ptr<GameServerFixture> server = std::make_unique<GameServerFixture>();
     PhoneBridge bridge;
     std::unique_ptr<engine::HeadlessDriver> driver;
+    std::optional<engine::TemporaryFolder> folder;
     std::string dir;
 };

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "BKDataGame.h"
 #include "BKDataSendLogin.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/UserDefault.h"
 #include "net/BKNetWrapper.h"
 #include "platform/MXBridge.h"
@@ -26,9 +28,9 @@ public:
 class RequestBuildingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-request-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        dir = pattern + "/";
+        folder.emplace("vexmoor-request");
+        ASSERT_TRUE(folder->isMade());
+        dir = folder->path();
         engine::FileUtils::getInstance()->setWritablePath(dir);
         engine::UserDefault::getInstance()->resetForTests();
         SHSupports::SHUserDefault::purgeSharedUserDefault();
@@ -39,14 +41,14 @@ protected:
         engine::AutoreleasePool::getInstance()->clear();
         SHSupports::SHUserDefault::purgeSharedUserDefault();
         engine::UserDefault::getInstance()->resetForTests();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        folder.reset();
     }
     static std::string storedIdentity() {
         return SHSupports::SHUserDefault::sharedUserDefault()->getStringForKey("SANDBOX_DEVICE_ID");
     }
 
     Device device;
+    std::optional<engine::TemporaryFolder> folder;
     std::string dir;
 };
 

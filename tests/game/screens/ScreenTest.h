@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/HeadlessDriver.h"
@@ -25,8 +27,8 @@
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vexmoor-screen-XXXXXX";
-        dir_ = mkdtemp(pattern);
+        folder_.emplace("vexmoor-screen");
+        dir_ = folder_->directory();
         engine::Director::getInstance()->reset();
         // A login left running by another case would hold every request back.
         BKDataShare::shareData()->resetOnlineForTests();
@@ -50,8 +52,7 @@ protected:
         engine::Director::getInstance()->reset();
         engine::UserDefault::getInstance()->resetForTests();
         engine::FileUtils::getInstance()->reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
     static bool haveResources() {
         return std::filesystem::exists(std::string(VEXMOOR_RESOURCES) + "/iphone/gongyong/mban1.png");
@@ -95,6 +96,7 @@ protected:
         return count;
     }
 
+    std::optional<engine::TemporaryFolder> folder_;
     std::string dir_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     engine::Scene* scene_ = nullptr;

@@ -1,5 +1,6 @@
 // The loading scene: update offers, the forced update that never lets the player in, and the way
 // to the lobby.
+#include "CNNotificationNames.h"
 #include "ScreenTest.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ protected:
         login->version.needUp = needUp;
         login->version.forceUp = forceUp;
         login->version.downloadUrl = "https://vexmoor.example/get";
-        engine::NotificationCenter::getInstance()->postNotification(CNLoadingScene::kLoggedIn, login.get());
+        engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::LOGGED_IN,
+                                                                    login.get());
         driver_->runFrames(2);
     }
     // The message dialog on screen, if any.

@@ -1,4 +1,5 @@
 // The stage's level chooser: the grid, the stars, the pages and what a tap opens.
+#include "CNNotificationNames.h"
 #include "ScreenTest.h"
 
 #include "CNInfo.h"
@@ -143,7 +144,7 @@ TEST_F(StageSelectTest, AWonLevelRefreshesTheStarsOnReturnAndHomeCloses) {
     EXPECT_EQ(earned, 3);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true));
 
-    engine::NotificationCenter::getInstance()->postNotification(CNSelectStageLayer::kGameToLobby);
+    engine::NotificationCenter::getInstance()->postNotification(CNNotificationNames::GAME_TO_LOBBY);
     EXPECT_FALSE(host->getParent());
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/TemporaryFolder.h"
 #include "engine/io/TextureCache.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Director.h"
@@ -30,9 +32,9 @@ protected:
     void SetUp() override {
         resetEngine();
         driver_ = std::make_unique<engine::HeadlessDriver>();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexmoor-support-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        dir_ = pattern + "/";
+        folder_.emplace("vexmoor-support");
+        ASSERT_TRUE(folder_->isMade());
+        dir_ = folder_->path();
         engine::FileUtils::getInstance()->setWritablePath(dir_);
         engine::UserDefault::getInstance()->resetForTests();
         SHSupports::SHCacheManager::shareManager()->setCachePath(dir_);
@@ -43,8 +45,7 @@ protected:
         pumpUntil([] { return SHSupports::SHHttpRequest::activeWorkerCount() == 0; });
         driver_->runFrame();
         resetEngine();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
     static void resetEngine() {
@@ -88,6 +89,7 @@ protected:
         return names;
     }
 
+    std::optional<engine::TemporaryFolder> folder_;
     std::string dir_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
 };
