@@ -305,7 +305,7 @@ void CNLobbyScene::addEditorButton(engine::Node* page) {
 
 void CNLobbyScene::clickEditor(engine::Ref*) {
     if (pageView_ && pageView_->getIsMoved()) return;
-    click();
+    CNPlayButtonSound();
     engine::Director::getInstance()->pushScene(CNEditorLayer::scene(""));
 }
 

@@ -42,9 +42,11 @@ void append(std::vector<std::string>& script, const std::vector<std::string>& mo
     script.insert(script.end(), more.begin(), more.end());
 }
 
+// A copy of a first level of stage 1 in the shipped format (kept as a fixture, so the shipped
+// level can change): a character at (48, 70) and one cage at (433, 216).
 std::string copyOfLevel000(const GameRun& run) {
     const std::string copy = run.path("level000.plist");
-    std::filesystem::copy_file(std::string(VEXMOOR_SOURCE_DIR) + "/content/levels/level000.plist", copy);
+    std::filesystem::copy_file(std::string(VEXMOOR_FIXTURES_DIR) + "/levels/editor/level000.plist", copy);
     return copy;
 }
 
