@@ -5,7 +5,7 @@
 #include "CNInfo.h"
 #include "CNShopScene.h"
 #include "CNStartGame.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "dialogs/CNRankScene.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseIn.h"
@@ -26,15 +26,18 @@ namespace {
 
 void click() { engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav"); }
 
-LevelLayer* levelOf(engine::Node* layer) {
-    engine::Node* scene = layer->getParent();
-    return scene ? dynamic_cast<LevelLayer*>(scene->getChildByTag(LevelLayer::kLayerTag)) : nullptr;
-}
-
 }  // namespace
 
-CNPauseLayer* CNPauseLayer::create() {
-    return engine::createAutoreleased<CNPauseLayer>([](CNPauseLayer& l) { return l.init(); });
+CNPauseLayer* CNPauseLayer::create(CNLevelHost* level) {
+    return engine::createAutoreleased<CNPauseLayer>([level](CNPauseLayer& l) {
+        l.level_ = level;
+        l.levelNode_ = level ? level->getHostNode() : nullptr;
+        return l.init();
+    });
+}
+
+void CNPauseLayer::resumeLevel() {
+    if (levelNode_ && !levelNode_->isRunning()) levelNode_->onEnter();
 }
 
 bool CNPauseLayer::init() {
@@ -90,9 +93,7 @@ void CNPauseLayer::slideOut(float duration) {
 void CNPauseLayer::buttonResumeCallback(engine::Ref*) {
     // The first press acts; the menu is deaf from now on.
     menu_->setEnabled(false);
-    if (LevelLayer* level = levelOf(this)) {
-        if (!level->isRunning()) level->onEnter();
-    }
+    resumeLevel();
     dimmer_->runAction(engine::FadeTo::create(0.4f, 0));
     slideOut(0.6f);
     click();
@@ -100,13 +101,12 @@ void CNPauseLayer::buttonResumeCallback(engine::Ref*) {
 
 void CNPauseLayer::buttonResetCallback(engine::Ref*) {
     menu_->setEnabled(false);
-    LevelLayer* level = levelOf(this);
-    int s = level ? level->getSceneIndex() : sceneIndex;
-    int l = level ? level->getLevelIndex() : levelIndex;
+    int s = level_ ? level_->getSceneIndex() : sceneIndex;
+    int l = level_ ? level_->getLevelIndex() : levelIndex;
     CNStartGame* start = CNStartGame::shareStartGame();
     start->setStage(s);
     start->setLevel(l);
-    start->setPendingNode(level);
+    start->setPendingNode(levelNode_.get());
     CNBackToLobbyFromRank* back = CNBackToLobbyFromRank::shareBackToLobby();
     SHUI::SHDialogBase* dialog = nullptr;
     if (CNInfo::isFirstPlay(s, l) || CNInfo::isBreakRecord(s, l)) {
@@ -122,9 +122,7 @@ void CNPauseLayer::buttonResetCallback(engine::Ref*) {
 
 void CNPauseLayer::buttonMenuCallback(engine::Ref*) {
     menu_->setEnabled(false);
-    if (LevelLayer* level = levelOf(this)) {
-        if (!level->isRunning()) level->onEnter();
-    }
+    resumeLevel();
     CNStartGame::shareStartGame()->clearPendingNode();
     engine::Director::getInstance()->popScene();
     click();

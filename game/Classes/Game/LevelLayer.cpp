@@ -309,7 +309,7 @@ void LevelLayer::showWinResult() {
     store->flush();
     suspend();
     if (engine::Node* scene = getParent())
-        scene->addChild(CNWinLayer::create(score, stars, sceneIndex, levelIndex), 1, kWinLayerTag);
+        scene->addChild(CNWinLayer::create(this, score, stars, sceneIndex, levelIndex), 1, kWinLayerTag);
     playEffect("bg_win1.mp3");
     // The life spent on starting the level comes back.
     BKDataShare::shareData()->lifeIncrease(1);
@@ -320,7 +320,7 @@ void LevelLayer::showLoseResult() {
     engine::UserDefault::getInstance()->flush();
     suspend();
     if (engine::Node* scene = getParent())
-        scene->addChild(CNLoseLayer::create(score, 0, sceneIndex, levelIndex), 1, kLoseLayerTag);
+        scene->addChild(CNLoseLayer::create(this, score, 0, sceneIndex, levelIndex), 1, kLoseLayerTag);
     playEffect("bg_lose.mp3");
 }
 
@@ -413,7 +413,7 @@ void LevelLayer::keyBackClicked() {
 void LevelLayer::menuPauseCallback(engine::Ref* sender) {
     (void)sender;
     engine::Node* scene = getParent();
-    CNPauseLayer* pause = scene ? CNPauseLayer::create() : nullptr;
+    CNPauseLayer* pause = scene ? CNPauseLayer::create(this) : nullptr;
     if (pause) {
         suspend();
         pause->sceneIndex = sceneIndex;
@@ -421,6 +421,10 @@ void LevelLayer::menuPauseCallback(engine::Ref* sender) {
         scene->addChild(pause, 1, kPauseLayerTag);
     }
     playEffect("anniujihuo2.wav");
+}
+
+int LevelLayer::nextWeaponKind() const {
+    return weaponQueue.front()->getKind();
 }
 
 float LevelLayer::targetOffset() {
@@ -567,12 +571,17 @@ CNStab* LevelLayer::createStab(const engine::Vec2& position, const engine::Vec2&
     return stab;
 }
 
-void LevelLayer::blast(const engine::Vec2& point, float force, float radius) {
+void LevelLayer::shake(float duration, float strength) {
+    // A new shake starts from the level's resting place, not from where the last one left it.
     stopActionByTag(0);
     SHUtilities::scaleLayerToMiddleBottom(this, deviceSize());
-    CNShake* shake = CNShake::create(1, SHPlatform::sharedPlatform()->getUIValue(8), 0.03f);
-    shake->setTag(0);
-    runAction(shake);
+    CNShake* shaking = CNShake::create(duration, strength, 0.03f);
+    shaking->setTag(0);
+    runAction(shaking);
+}
+
+void LevelLayer::blast(const engine::Vec2& point, float force, float radius) {
+    shake(1, SHPlatform::sharedPlatform()->getUIValue(8));
     if (!world) return;
     const b2Vec2 c = CNConvertToPhysics(point);
     const float r = radius / CN_PTM_RATIO;
@@ -600,7 +609,7 @@ void LevelLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
 
 void LevelLayer::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
     (void)impulse;
-    CNContactRules::postSolve(*this, contact);
+    contactRules.postSolve(contact);
 }
 
 // --- The scene around the playfield ---
@@ -932,7 +941,7 @@ CNRole* LevelLayer::createRole(const engine::Vec2& position) {
         character = 0;
     }
     const int firstKind = weaponQueue.empty() ? 0 : weaponQueue.front()->getKind();
-    CNRole* made = CNRole::create(character, firstKind);
+    CNRole* made = CNRole::create(this, character, firstKind);
     if (!made) return nullptr;
     made->setAnchorPoint(engine::Vec2(0.5f, 0.42f));
     made->setPosition(position);
@@ -987,7 +996,9 @@ CNCompanion* LevelLayer::createCompanion(const engine::Vec2& position, int stren
     engine::Node* cages = getContainer(COMPANIONS);
     if (!world || !cages) return nullptr;
     CNCompanion* companion = CNCompanion::create(*world, position, strength);
-    if (companion) cages->addChild(companion);
+    if (!companion) return nullptr;
+    companion->setLevelHost(this);
+    cages->addChild(companion);
     return companion;
 }
 
@@ -1013,6 +1024,7 @@ CNEnemy* LevelLayer::createEnemy(const engine::Vec2& position, int type, int var
             return nullptr;
     }
     if (!enemy) return nullptr;
+    enemy->setLevelHost(this);
     if (type == 1 && variant >= 1) {
         if (CNShield* shield = createShield(position, enemy->getDirection())) {
             shield->setEnemy(enemy);
@@ -1048,7 +1060,9 @@ CNCover* LevelLayer::createCover(const engine::Vec2& position) {
 CNExplosive* LevelLayer::createExplosive(const engine::Vec2& position) {
     if (!world) return nullptr;
     CNExplosive* explosive = CNExplosive::create(*world, position);
-    if (explosive) addChild(explosive, 0, CNExplosive::TAG);
+    if (!explosive) return nullptr;
+    explosive->setLevelHost(this);
+    addChild(explosive, 0, CNExplosive::TAG);
     return explosive;
 }
 
@@ -1064,6 +1078,8 @@ engine::Node* LevelLayer::createBackFlag(const engine::Vec2& position) {
 CNGun* LevelLayer::createGun(const engine::Vec2& position, int angle, int variant) {
     if (!world) return nullptr;
     CNGun* gun = CNGun::create(*world, position, angle, variant);
-    if (gun) addChild(gun, 1);
+    if (!gun) return nullptr;
+    gun->setLevelHost(this);
+    addChild(gun, 1);
     return gun;
 }

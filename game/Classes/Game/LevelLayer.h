@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "CNContactRules.h"
+#include "CNLevelHost.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -38,17 +40,13 @@ class CNWall;
 class CNWeaponIcon;
 class CNLevelCode;
 
-class LevelLayer : public engine::Layer, public b2ContactListener {
+class LevelLayer : public engine::Layer, public b2ContactListener, public CNLevelHost {
 public:
-    // Tags of the child containers and of the children the loop looks for.
-    enum ContainerTag { DARTS = 0, BOMBS = 1, BACK_FLAGS = 2, COMPANIONS = 3, STABS = 8 };
-    static constexpr int kBubbleTag = 6;
-    static constexpr int kSmokeTag = 7;
+    // Tags of the level in its scene and of the screens over it.
     static constexpr int kLayerTag = 0;
     static constexpr int kPauseLayerTag = 1;
     static constexpr int kWinLayerTag = 2;
     static constexpr int kLoseLayerTag = 3;
-    static constexpr float kStep = 1.0f / 60;
     // Weapon icons sit this far apart on the bar.
     static constexpr float kSlotSpacing = 28;
     static constexpr int kSlots = 5;
@@ -111,13 +109,12 @@ public:
     // Weapons; `aim` in points from the thrower.
     CNBoomerang* createBoomerang(const engine::Vec2& position, const engine::Vec2& aim, unsigned maxRebounds);
     CNBoomerang* createTriBoomerang(const engine::Vec2& position, const engine::Vec2& aim);
-    CNBomb* createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode);
+    CNBomb* createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode) override;
     CNStab* createStab(const engine::Vec2& position, const engine::Vec2& aim);
     // Throws the first weapon of the bar along throwAim.
     void emitWeapon();
-    // Pushes and hits everything within `radius` points of `point` (layer points) and shakes the
-    // level.
-    void blast(const engine::Vec2& point, float force, float radius);
+    void blast(const engine::Vec2& point, float force, float radius) override;
+    void shake(float duration, float strength) override;
     // The target mark sits this far up and left of the finger (0.14 inch).
     static float targetOffset();
     // A press below this height (layer points) is on the heads-up bar: it works the bar, it
@@ -125,7 +122,7 @@ public:
     float hudTop() const;
 
     // Called by the elements.
-    void createNumberBubble(const engine::Vec2& point, int value, float delay);
+    void createNumberBubble(const engine::Vec2& point, int value, float delay) override;
     // How wide the bubble of a value is drawn.
     static float bubbleWidth(int value);
     bool isExploding() const;
@@ -148,9 +145,10 @@ public:
     void closePopLayer(engine::Ref* sender);
 
     // State, for the screens over the level and for checks.
-    int getSceneIndex() const { return sceneIndex; }
-    int getLevelIndex() const { return levelIndex; }
-    b2World* getWorld() const { return world.get(); }
+    engine::Node* getHostNode() override { return this; }
+    int getSceneIndex() const override { return sceneIndex; }
+    int getLevelIndex() const override { return levelIndex; }
+    b2World* getWorld() const override { return world.get(); }
     CNRole* getRole() const { return role; }
     const std::vector<engine::RefPtr<CNWeaponIcon>>& getWeaponQueue() const { return weaponQueue; }
     int getWeaponCount() const { return weaponCount; }
@@ -158,9 +156,9 @@ public:
     engine::Sprite* getHudBar() const { return hudBar; }
     engine::Label* getScoreLabel() const { return scoreLabel; }
     engine::Node* getDecoration() const { return decoration; }
-    // The child container of a ContainerTag, looked up every frame: kept from the level's build
-    // rather than searched among the layer's children; null before the level is built.
-    engine::Node* getContainer(int tag) const;
+    // Looked up every frame: kept from the level's build rather than searched among the layer's
+    // children.
+    engine::Node* getContainer(int tag) const override;
     int getScore() const { return score; }
     void addScore(int points) { score += points; }
     int getBestScore() const { return bestScore; }
@@ -172,12 +170,14 @@ public:
     bool isLoadFailed() const { return loadFailed; }
     bool isResultPending() const { return resultPending; }
     bool isInputEnabled() const { return inputEnabled; }
-    bool isNewRecord() const { return newRecord; }
-    bool isTouching() const { return touching; }
+    bool isNewRecord() const override { return newRecord; }
+    bool isTouching() const override { return touching; }
+    bool hasWeaponLeft() const override { return !weaponQueue.empty(); }
+    int nextWeaponKind() const override;
     const engine::Vec2& getTouchPoint() const { return touchPoint; }
     // Where the press being dragged aims: beside a finger, so that it does not hide the mark, and
     // right at a mouse pointer, which hides nothing.
-    engine::Vec2 getAimTarget() const { return touchPoint + engine::Vec2(-aimOffset, aimOffset); }
+    engine::Vec2 getAimTarget() const override { return touchPoint + engine::Vec2(-aimOffset, aimOffset); }
     CNHelpLayer* getHelpLayer() const { return helpLayer; }
     engine::Sprite* getAirship() const { return airship; }
     engine::Sprite* getLightLeft() const { return lightLeft; }
@@ -185,8 +185,6 @@ public:
     // The role's position remembered from the level file (last entry wins).
     bool hasRolePosition() const { return rolePositionSeen; }
     const engine::Vec2& getThrowAim() const { return throwAim; }
-    long long getRollingSoundTime() const { return rollingSoundTime; }
-    void setRollingSoundTime(long long seconds) { rollingSoundTime = seconds; }
 
 private:
     void buildBackground();
@@ -213,7 +211,7 @@ private:
     void aimAt(const engine::Vec2& point);
     void beginPress(const std::vector<engine::Touch*>& touches);
 
-    long long rollingSoundTime = 0;
+    CNContactRules contactRules;
     CNHelpLayer* helpLayer = nullptr;  // in the scene, not owned
     int sceneIndex = 0;
     int levelIndex = 0;
