@@ -5,15 +5,12 @@
 
 #include "BKDataGame.h"
 #include "BKDataShare.h"
-#include "CNBackToLobbyFromRank.h"
 #include "CNCommon.h"
 #include "CNInfo.h"
 #include "CNShake.h"
-#include "CNShopScene.h"
 #include "CNStartGame.h"
 #include "CNLevelHost.h"
 #include "dialogs/CNNoMoreLivesDlg.h"
-#include "dialogs/CNRankScene.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseElasticOut.h"
@@ -243,17 +240,7 @@ void CNFinishLayer::startAgain(bool next) {
         }
         l += 1;
     }
-    CNStartGame* start = CNStartGame::shareStartGame();
     // A start from here never resumes a level left behind by another way out.
-    start->clearPendingNode();
-    start->setStage(s);
-    start->setLevel(l);
-    SHUI::SHDialogBase* dialog = nullptr;
-    if (CNInfo::isFirstPlay(s, l) || CNInfo::isBreakRecord(s, l)) {
-        dialog = CNRankScene::create(s, l, start, CNBackToLobbyFromRank::shareBackToLobby());
-    } else {
-        dialog = CNShopScene::create(s, l, false, start, CNBackToLobbyFromRank::shareBackToLobby());
-    }
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(dialog, 0);
+    CNStartGame::shareStartGame()->startFromLevel(s, l, nullptr);
     removeSelfCallback();
 }

@@ -1,12 +1,8 @@
 #include "CNPauseLayer.h"
 
 #include "BKDataShare.h"
-#include "CNBackToLobbyFromRank.h"
-#include "CNInfo.h"
-#include "CNShopScene.h"
 #include "CNStartGame.h"
 #include "CNLevelHost.h"
-#include "dialogs/CNRankScene.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseIn.h"
 #include "engine/actions/EaseOut.h"
@@ -20,7 +16,6 @@
 #include "engine/scene/Scene.h"
 #include "supports/SHPlatform.h"
 #include "supports/SHUtilities.h"
-#include "ui/SHDialogQueue.h"
 
 namespace {
 
@@ -103,18 +98,7 @@ void CNPauseLayer::buttonResetCallback(engine::Ref*) {
     menu_->setEnabled(false);
     int s = level_ ? level_->getSceneIndex() : sceneIndex;
     int l = level_ ? level_->getLevelIndex() : levelIndex;
-    CNStartGame* start = CNStartGame::shareStartGame();
-    start->setStage(s);
-    start->setLevel(l);
-    start->setPendingNode(levelNode_.get());
-    CNBackToLobbyFromRank* back = CNBackToLobbyFromRank::shareBackToLobby();
-    SHUI::SHDialogBase* dialog = nullptr;
-    if (CNInfo::isFirstPlay(s, l) || CNInfo::isBreakRecord(s, l)) {
-        dialog = CNRankScene::create(s, l, start, back);
-    } else {
-        dialog = CNShopScene::create(s, l, false, start, back);
-    }
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(dialog, 0);
+    CNStartGame::shareStartGame()->startFromLevel(s, l, levelNode_.get());
     dimmer_->setOpacity(0);
     slideOut(0.6f);
     click();
