@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "CNAimGuide.h"
+#include "CNLevelBuilder.h"
 #include "CNBarrier.h"
-#include "CNBarrierTable.h"
 #include "CNBlastQueryCallback.h"
 #include "CNBomb.h"
 #include "CNBoomerang.h"
@@ -16,16 +15,9 @@
 #include "CNStab.h"
 #include "CNCommon.h"
 #include "CNCompanion.h"
-#include "CNCover.h"
-#include "CNEnemy1.h"
-#include "CNEnemy2.h"
-#include "CNEnemy3.h"
-#include "CNEnemy4.h"
 #include "CNExplosive.h"
 #include "CNHelpLayer.h"
 #include "CNInfo.h"
-#include "CNLevelCode.h"
-#include "CNLevelFile.h"
 #include "CNLevelLoadFailure.h"
 #include "CNLevelServices.h"
 #include "CNLevelStarInfoTable.h"
@@ -33,26 +25,14 @@
 #include "CNNumberBubble.h"
 #include "CNPauseLayer.h"
 #include "CNPhysicsConstants.h"
-#include "CNPlaceholder.h"
 #include "CNRole.h"
-#include "CNRotaryBoard.h"
-#include "CNShield.h"
-#include "CNTerrain.h"
-#include "CNTerrainTable.h"
-#include "CNWall.h"
 #include "CNWinLayer.h"
-#include "CNGun.h"
 #include "CNWeaponIcon.h"
-#include "DataObjects/BKDataGame.h"
 #include "DataObjects/BKDataShare.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseOut.h"
-#include "engine/actions/FadeIn.h"
-#include "engine/actions/FadeOut.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
-#include "engine/actions/Place.h"
-#include "engine/actions/RepeatForever.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -62,12 +42,8 @@
 #include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/Touch.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "supports/SHLanguages.h"
 #include "supports/SHPlatform.h"
 #include "supports/SHUtilities.h"
 
@@ -124,7 +100,7 @@ LevelLayer* LevelLayer::createLevelFromFile(int sceneIndex, int levelIndex, cons
     LevelLayer* raw = layer.detach();
     raw->autorelease();
     raw->setTag(kLayerTag);
-    raw->loadLevel();
+    CNLevelBuilder(*raw).loadLevel();
     SHUtilities::scaleLayerToMiddleBottom(raw, deviceSize());
     return raw;
 }
@@ -133,26 +109,8 @@ bool LevelLayer::init() {
     if (!Layer::init()) return false;
     setKeypadEnabled(true);
     CNInfo::setIsFirstPlay(sceneIndex, levelIndex, false);
-    buildBackground();
-    switch (sceneIndex) {
-        case 0:
-            buildStars();
-            buildAirship();
-            break;
-        case 1:
-            buildLights();
-            break;
-        case 2:
-            buildTrain();
-            break;
-        case 3:
-            buildStars();
-            break;
-        default:
-            break;
-    }
-    buildFrame();
-    buildHud();
+    backdrop.build(*this, sceneIndex);
+    hud.build(*this, sceneIndex, levelIndex, [this](engine::Ref* sender) { menuPauseCallback(sender); });
     scheduleUpdate();
     setTouchEnabled(true);
     return true;
@@ -213,8 +171,7 @@ int LevelLayer::countCaged() const {
 
 void LevelLayer::update(float dt) {
     (void)dt;  // the step is fixed so that every run of a level plays the same
-    moveAirship();
-    rotateLight();
+    backdrop.step();
     if (loadFailed) {
         // Without its file the level has nothing to win; it must not count as won.
         if (resultPending) {
@@ -256,7 +213,7 @@ void LevelLayer::update(float dt) {
         if (lost && quiet) finished = true;
     }
 
-    if (scoreLabel) scoreLabel->setString(std::to_string(score));
+    hud.showScore(score);
 
     if (finished && resultPending) {
         resultPending = false;
@@ -441,7 +398,7 @@ void LevelLayer::aimAt(const engine::Vec2& p) {
 
 float LevelLayer::hudTop() const {
     // 35 points is the bar's height when its picture is missing.
-    return hudBar ? hudBar->getBoundingBox().getMaxY() : 35.0f;
+    return hud.getBar() ? hud.getBar()->getBoundingBox().getMaxY() : 35.0f;
 }
 
 void LevelLayer::beginPress(const std::vector<engine::Touch*>& touches) {
@@ -610,476 +567,4 @@ void LevelLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
 void LevelLayer::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
     (void)impulse;
     contactRules.postSolve(contact);
-}
-
-// --- The scene around the playfield ---
-
-void LevelLayer::buildBackground() {
-    const engine::Size device = deviceSize();
-    char name[64];
-    std::snprintf(name, sizeof name, "scene/bg%d.png", sceneIndex + 1);
-    if (engine::Sprite* background = CNPlaceholder::createSprite(name, device)) {
-        background->setPosition(engine::Vec2(device.width / 2, device.height / 2));
-        addChild(background, -3);
-    }
-    decoration = engine::Node::create();
-    decoration->setContentSize(device);
-    addChild(decoration, -1);
-}
-
-void LevelLayer::buildStars() {
-    const engine::Vec2 places[4] = {{208, 280}, {260, 260}, {420, 288}, {360, 292}};
-    engine::Random* random = engine::Random::shared();
-    for (const engine::Vec2& place : places) {
-        char name[32];
-        std::snprintf(name, sizeof name, "scene/star_%d.png", random->nextInt(1, 3));
-        engine::Sprite* star = CNPlaceholder::createSprite(name, engine::Size(6, 6));
-        if (!star) continue;
-        star->setPosition(place + engine::Vec2(CN_STD_SCREEN_POSX, CN_STD_SCREEN_POSY));
-        const float wait = random->nextFloat(0, 2);
-        star->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::DelayTime::create(wait), engine::FadeOut::create(0.4f),
-                                     engine::FadeIn::create(0.4f), nullptr)));
-        decoration->addChild(star);
-    }
-}
-
-void LevelLayer::buildAirship() {
-    engine::Random* random = engine::Random::shared();
-    airship = CNPlaceholder::createSprite("scene/feiting.png", engine::Size(40, 16));
-    if (!airship) return;
-    airship->setPosition(
-        engine::Vec2(10 + CN_STD_SCREEN_POSX + 80 + 160 * random->nextFloat01(), 235 + CN_STD_SCREEN_POSY));
-    decoration->addChild(airship);
-    airshipMinX = static_cast<int>(90 + CN_STD_SCREEN_POSX);
-    airshipMaxX = static_cast<int>(250 + CN_STD_SCREEN_POSX);
-    airshipDirection = random->nextInt(0, 1) ? 1 : -1;
-}
-
-void LevelLayer::moveAirship() {
-    if (!airship) return;
-    const float x = airship->getPositionX() + static_cast<float>(airshipDirection) * 5 * kStep;
-    airship->setPositionX(x);
-    if (x < static_cast<float>(airshipMinX) || x > static_cast<float>(airshipMaxX))
-        airshipDirection = -airshipDirection;
-}
-
-void LevelLayer::buildLights() {
-    engine::Random* random = engine::Random::shared();
-    lightLeft = CNPlaceholder::createSprite("scene/gs_1.png", engine::Size(12, 120));
-    lightRight = CNPlaceholder::createSprite("scene/gs_2.png", engine::Size(12, 120));
-    if (lightLeft) {
-        lightLeft->setAnchorPoint(engine::Vec2(0.5f, 0));
-        lightLeft->setPosition(engine::Vec2(110 + CN_STD_SCREEN_POSX, 25 + CN_STD_SCREEN_POSY));
-        lightLeft->setRotation(-90 * random->nextFloat01());
-        decoration->addChild(lightLeft, -1);
-    }
-    if (lightRight) {
-        lightRight->setAnchorPoint(engine::Vec2(0.5f, 0));
-        lightRight->setPosition(engine::Vec2(290 + CN_STD_SCREEN_POSX, 25 + CN_STD_SCREEN_POSY));
-        lightRight->setRotation(90 * random->nextFloat01());
-        decoration->addChild(lightRight, -1);
-    }
-    lightLeftDirection = random->nextInt(0, 1) ? 1 : -1;
-    lightRightDirection = random->nextInt(0, 1) ? 1 : -1;
-}
-
-void LevelLayer::rotateLight() {
-    const float step = 15 * kStep;
-    if (lightLeft) {
-        const float r = lightLeft->getRotation() + static_cast<float>(lightLeftDirection) * step;
-        lightLeft->setRotation(r);
-        if (r < -90 || r > 45) lightLeftDirection = -lightLeftDirection;
-    }
-    if (lightRight) {
-        const float r = lightRight->getRotation() + static_cast<float>(lightRightDirection) * step;
-        lightRight->setRotation(r);
-        if (r < -45 || r > 90) lightRightDirection = -lightRightDirection;
-    }
-}
-
-void LevelLayer::buildTrain() {
-    const engine::Size device = deviceSize();
-    if (engine::Sprite* far = CNPlaceholder::createSprite("scene/bg3_1.png", engine::Size(480, 80))) {
-        far->setPosition(engine::Vec2(device.width / 2, device.height / 2 + 90));
-        addChild(far, -5);
-    }
-    engine::Sprite* train = CNPlaceholder::createSprite("scene/train.png", engine::Size(240, 24));
-    if (!train) return;
-    const engine::Vec2 start(960, device.height / 2 + 56);
-    train->setPosition(start);
-    addChild(train, -4);
-    train->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::MoveBy::create(1.2f, engine::Vec2(-1440, 0)),
-                                 engine::DelayTime::create(2), engine::Place::create(start), nullptr)));
-}
-
-void LevelLayer::buildFrame() {
-    const engine::Size device = deviceSize();
-    const float px = CN_STD_SCREEN_POSX, py = CN_STD_SCREEN_POSY;
-    struct Piece {
-        std::string name;
-        engine::Size size;
-        engine::Vec2 anchor;
-        engine::Vec2 position;
-        int z;
-    };
-    char ground[32];
-    std::snprintf(ground, sizeof ground, "scene/ground%d.png", sceneIndex + 1);
-    const Piece pieces[] = {
-        {"scene/wall_left.png", {10, 310}, {1, 1}, {10 + px, 310 + py}, 0},
-        {"scene/wall_right.png", {10, 310}, {0, 1}, {470 + px, 310 + py}, 0},
-        {"scene/wall_top.png", {device.width, 10}, {0.5f, 0}, {device.width / 2, 310 + py}, 0},
-        {ground, {device.width, 35}, {0.5f, 1}, {device.width / 2, 35 + py}, -1},
-    };
-    for (const Piece& piece : pieces) {
-        engine::Sprite* sprite = CNPlaceholder::createSprite(piece.name, piece.size);
-        if (!sprite) continue;
-        sprite->setAnchorPoint(piece.anchor);
-        sprite->setPosition(piece.position);
-        decoration->addChild(sprite, piece.z);
-    }
-}
-
-void LevelLayer::buildHud() {
-    const engine::Size device = deviceSize();
-    hudBar = CNPlaceholder::createSprite("game/game_bar.png", engine::Size(device.width, 35));
-    if (!hudBar) return;
-    hudBar->setPosition(engine::Vec2(device.width / 2, 17.5f));
-    addChild(hudBar, 1);
-    const float c = hudBar->getContentSize().height / 2;
-
-    for (int i = 0; i < kSlots; ++i) {
-        if (engine::Sprite* slot =
-                CNPlaceholder::createSprite("game/weapon_slot.png", engine::Size(24, 24))) {
-            slot->setPosition(engine::Vec2(kSlotSpacing * static_cast<float>(i + 1), c));
-            hudBar->addChild(slot);
-        }
-    }
-
-    SHLanguages* texts = SHLanguages::curLanguages();
-    if (engine::Label* scoreTitle =
-            engine::Label::create(texts->valueForString("SCORE"), "Helvetica-Bold", 12)) {
-        // The title then the digits after it, left to right: eight digits fit before the stage.
-        scoreTitle->setAnchorPoint(engine::Vec2(0, 0.5f));
-        scoreTitle->setPosition(engine::Vec2(kScoreTitleX, c));
-        scoreTitle->setColor(engine::Color3B(56, 255, 155));
-        hudBar->addChild(scoreTitle);
-        scoreLabel = engine::Label::create("0", "Helvetica-Bold", 12);
-        if (scoreLabel) {
-            const engine::Size title = scoreTitle->getContentSize();
-            scoreLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
-            scoreLabel->setPosition(engine::Vec2(title.width + 5, title.height / 2));
-            scoreTitle->addChild(scoreLabel);
-        }
-    }
-    if (engine::Label* stageTitle =
-            engine::Label::create(texts->valueForString("STAGE"), "Helvetica-Bold", 12)) {
-        stageTitle->setAnchorPoint(engine::Vec2(1, 0.5f));
-        stageTitle->setPosition(engine::Vec2(kStageTitleRight, c));
-        stageTitle->setColor(engine::Color3B(250, 205, 37));
-        hudBar->addChild(stageTitle);
-        const engine::Size titleSize = stageTitle->getContentSize();
-        if (engine::Label* name =
-                engine::Label::create(CNInfo::getLevelStr(sceneIndex, levelIndex), "Helvetica-Bold", 12)) {
-            name->setAnchorPoint(engine::Vec2(0, 0.5f));
-            name->setPosition(engine::Vec2(titleSize.width + 8, titleSize.height / 2));
-            stageTitle->addChild(name);
-        }
-    }
-
-    engine::Sprite* normal = CNPlaceholder::createSprite("game/game_pause1.png", engine::Size(28, 28));
-    engine::Sprite* pressed = CNPlaceholder::createSprite("game/game_pause2.png", engine::Size(28, 28));
-    engine::MenuItemSprite* pause =
-        engine::MenuItemSprite::create(normal, pressed, this, &LevelLayer::menuPauseCallback);
-    if (engine::Menu* menu = pause ? engine::Menu::create(pause, nullptr) : nullptr) {
-        menu->setPosition(engine::Vec2::ZERO);
-        pause->setPosition(engine::Vec2(418, c - 2));
-        hudBar->addChild(menu);
-    }
-}
-
-// --- Loading the level file ---
-
-void LevelLayer::initPhysics() {
-    world = std::make_unique<b2World>(b2Vec2(0, -10));
-    world->SetAllowSleeping(false);
-    world->SetContinuousPhysics(true);
-    world->SetContactListener(this);
-}
-
-CNWall* LevelLayer::createWall() {
-    if (!world) return nullptr;
-    CNWall* wall = CNWall::create(*world);
-    if (wall) addChild(wall);
-    return wall;
-}
-
-void LevelLayer::loadLevel() {
-    initPhysics();
-    createWall();
-    weaponQueue.clear();
-    weaponCount = 0;
-    rolePositionSeen = false;
-    const std::pair<ContainerTag, int> made[] = {
-        {DARTS, 2}, {BOMBS, 2}, {BACK_FLAGS, 0}, {COMPANIONS, 1}, {STABS, 2}};
-    for (const auto& [tag, z] : made) {
-        containers[tag] = engine::Node::create();
-        addChild(containers[tag].get(), z, tag);
-    }
-    weaponBar = engine::Node::create();
-    if (hudBar) {
-        weaponBar->setPosition(engine::Vec2(kSlotSpacing, hudBar->getContentSize().height / 2));
-        hudBar->addChild(weaponBar);
-    } else {
-        addChild(weaponBar, 1);
-    }
-
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setIntegerForKey(CNInfo::sceneKey(sceneIndex), levelIndex);
-    store->flush();
-
-    const CNLevelFile file =
-        CNLevelFile::read(levelFile.empty() ? levelFileName(sceneIndex, levelIndex) : levelFile);
-    if (file.isEmpty()) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 661);
-    loadFailed = !file.hasElements();
-    for (const CNLevelFile::Entry& entry : file.getEntries()) {
-        if (!entry.hasCode) {
-            // Nothing to tell what the entry is.
-            CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 798);
-            continue;
-        }
-        loadElement(entry.code, entry.position, entry.angle);
-    }
-    if (rolePositionSeen) {
-        createRole(rolePosition);
-    } else {
-        CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 812);
-    }
-    playEffect("level_start.mp3");
-}
-
-void LevelLayer::loadElement(const CNLevelCode& code, const engine::Vec2& position, int angle) {
-    switch (code.type()) {
-        case CNLevelCode::TERRAIN:
-            // A short code still builds a terrain: the missing digits read as 0.
-            if (code.length() < 5) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 705);
-            createTerrain(position, angle, code.digit(2), 10 * code.digit(3) + code.digit(4));
-            break;
-        case CNLevelCode::ROLE:
-            rolePosition = position;
-            rolePositionSeen = true;
-            break;
-        case CNLevelCode::WEAPON:
-            addWeaponIcon(code.digit(2));
-            break;
-        case CNLevelCode::BARRIER:
-            createBarrier(position, angle, code.digit(2), code.digit(3));
-            break;
-        case CNLevelCode::ROTARY_BOARD:
-            createRotaryBoard(position, code.digit(2), code.digitOrZero(3));
-            break;
-        case CNLevelCode::COMPANION:
-            createCompanion(position, code.digitOrZero(2));
-            break;
-        case CNLevelCode::ENEMY: {
-            const int facing = code.digitOrZero(4);
-            createEnemy(position, code.digit(2), code.digitOrZero(3), facing % 2 == 1, facing > 1);
-            break;
-        }
-        case CNLevelCode::EXPLOSIVE:
-            createExplosive(position);
-            break;
-        case CNLevelCode::BACK_FLAG:
-            createBackFlag(position);
-            break;
-        case CNLevelCode::GUN:
-            createGun(position, angle, code.digitOrZero(3));
-            break;
-        default:
-            CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 798);
-            break;
-    }
-}
-
-void LevelLayer::addWeaponIcon(int kind) {
-    const std::string image = CNWeaponIcon::imageForKind(kind);
-    if (image.empty()) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 736);
-    CNWeaponIcon* icon = CNWeaponIcon::create(image, kind);
-    if (!icon) return;
-    icon->setPosition(engine::Vec2(kSlotSpacing * static_cast<float>(weaponCount), 0));
-    if (weaponBar) weaponBar->addChild(icon);
-    weaponQueue.emplace_back(icon);
-    ++weaponCount;
-}
-
-// --- Element factories ---
-
-CNTerrain* LevelLayer::createTerrain(const engine::Vec2& position, int angle, int shape, int variant) {
-    std::string prefix = CNTerrainTable::imagePrefix(sceneIndex);
-    if (prefix.empty()) {
-        CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createTerrain", 896);
-        prefix = CNTerrainTable::imagePrefix(0);
-    }
-    if (!CNTerrainTable::isKnownShape(shape)) CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createTerrain", 912);
-    if (!CNTerrainTable::isKnown(shape, variant)) {
-        CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createTerrain", 933);
-        return nullptr;
-    }
-    if (!world) return nullptr;
-    CNTerrain* terrain = CNTerrain::create(*world, CNTerrainTable::imageName(prefix, shape, variant),
-                                           position, angle, shape, variant);
-    if (terrain) addChild(terrain, 0);
-    return terrain;
-}
-
-CNRole* LevelLayer::createRole(const engine::Vec2& position) {
-    int character = static_cast<int>(BKDataGame::shareGame()->characterID) - 1;
-    if (character < 0 || character > 2) {
-        CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createRole", 1082);
-        // The record may come from outside; play on as the first character.
-        character = 0;
-    }
-    const int firstKind = weaponQueue.empty() ? 0 : weaponQueue.front()->getKind();
-    CNRole* made = CNRole::create(this, character, firstKind);
-    if (!made) return nullptr;
-    made->setAnchorPoint(engine::Vec2(0.5f, 0.42f));
-    made->setPosition(position);
-    made->setFacing(position.x < deviceSize().width / 2 ? CNRole::FACING_RIGHT : CNRole::FACING_LEFT);
-    addChild(made, 1);
-    engine::Sprite* eyeLine = CNPlaceholder::createSprite("scene/eyeline.png", engine::Size(120, 4));
-    engine::Sprite* target = CNPlaceholder::createSprite("scene/target.png", engine::Size(16, 16));
-    if (eyeLine) {
-        eyeLine->setAnchorPoint(engine::Vec2(0, 0.5f));
-        eyeLine->setPosition(position);
-        eyeLine->setVisible(false);
-        addChild(eyeLine, 2);
-    }
-    if (target) {
-        target->setVisible(false);
-        addChild(target, 2);
-    }
-    made->setAimMarks(eyeLine, target);
-    if (CNAimGuide::isEnabled()) {
-        CNAimGuide* guide = CNAimGuide::create();
-        addChild(guide, 2);
-        made->setAimGuide(guide);
-    }
-    role = made;
-    return made;
-}
-
-CNBarrier* LevelLayer::createBarrier(const engine::Vec2& position, int angle, int material, int variant) {
-    if (!CNBarrierTable::isKnownMaterial(material)) {
-        CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createBarrier", 1341);
-        return nullptr;
-    }
-    if (!CNBarrierTable::row(material, variant)) {
-        CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createBarrier", 1423);
-        return nullptr;
-    }
-    if (!world) return nullptr;
-    CNBarrier* barrier = CNBarrier::create(*world, position, angle, material, variant);
-    if (barrier) addChild(barrier, 0, CNBarrier::TAG);
-    return barrier;
-}
-
-CNRotaryBoard* LevelLayer::createRotaryBoard(const engine::Vec2& position, int size, int direction) {
-    if (!world) return nullptr;
-    // A size outside the table has no board to build; the entry is left out.
-    CNRotaryBoard* board = CNRotaryBoard::create(*world, position, size, direction);
-    if (board) addChild(board);
-    return board;
-}
-
-CNCompanion* LevelLayer::createCompanion(const engine::Vec2& position, int strength) {
-    engine::Node* cages = getContainer(COMPANIONS);
-    if (!world || !cages) return nullptr;
-    CNCompanion* companion = CNCompanion::create(*world, position, strength);
-    if (!companion) return nullptr;
-    companion->setLevelHost(this);
-    cages->addChild(companion);
-    return companion;
-}
-
-CNEnemy* LevelLayer::createEnemy(const engine::Vec2& position, int type, int variant, bool mirrored,
-                                 bool fast) {
-    if (!world) return nullptr;
-    CNEnemy* enemy = nullptr;
-    switch (type) {
-        case 0:
-            enemy = CNEnemy1::create(*world, position, variant, mirrored, fast);
-            break;
-        case 1:
-            enemy = CNEnemy2::create(*world, position, variant, mirrored);
-            break;
-        case 2:
-            enemy = CNEnemy3::create(*world, position, variant, mirrored, fast);
-            break;
-        case 3:
-            enemy = CNEnemy4::create(*world, position, variant, mirrored, fast);
-            break;
-        default:
-            CNReportAssert(CN_SOURCE_LEVEL_LAYER, "createEnemy", 1694);
-            return nullptr;
-    }
-    if (!enemy) return nullptr;
-    enemy->setLevelHost(this);
-    if (type == 1 && variant >= 1) {
-        if (CNShield* shield = createShield(position, enemy->getDirection())) {
-            shield->setEnemy(enemy);
-            enemy->setShield(shield);
-            if (variant >= 2) {
-                if (CNCover* cover = createCover(position + engine::Vec2(0, -CNCover::kDrop))) {
-                    cover->setEnemy(enemy);
-                    enemy->setCover(cover);
-                    enemy->setProtected(true);
-                    shield->setLocked(true);
-                }
-            }
-        }
-    }
-    addChild(enemy, 1);
-    return enemy;
-}
-
-CNShield* LevelLayer::createShield(const engine::Vec2& position, int direction) {
-    if (!world) return nullptr;
-    CNShield* shield = CNShield::create(*world, position, direction);
-    if (shield) addChild(shield, 1);
-    return shield;
-}
-
-CNCover* LevelLayer::createCover(const engine::Vec2& position) {
-    if (!world) return nullptr;
-    CNCover* cover = CNCover::create(*world, position);
-    if (cover) addChild(cover, 1);
-    return cover;
-}
-
-CNExplosive* LevelLayer::createExplosive(const engine::Vec2& position) {
-    if (!world) return nullptr;
-    CNExplosive* explosive = CNExplosive::create(*world, position);
-    if (!explosive) return nullptr;
-    explosive->setLevelHost(this);
-    addChild(explosive, 0, CNExplosive::TAG);
-    return explosive;
-}
-
-engine::Node* LevelLayer::createBackFlag(const engine::Vec2& position) {
-    engine::Node* flags = getContainer(BACK_FLAGS);
-    if (!flags) return nullptr;
-    engine::Node* flag = engine::Node::create();
-    flag->setPosition(position);
-    flags->addChild(flag);
-    return flag;
-}
-
-CNGun* LevelLayer::createGun(const engine::Vec2& position, int angle, int variant) {
-    if (!world) return nullptr;
-    CNGun* gun = CNGun::create(*world, position, angle, variant);
-    if (!gun) return nullptr;
-    gun->setLevelHost(this);
-    addChild(gun, 1);
-    return gun;
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "CNContactRules.h"
+#include "CNHeadsUpBar.h"
 #include "CNLevelHost.h"
+#include "CNStageBackdrop.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -90,22 +92,6 @@ public:
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
 
-    // Building the level.
-    void loadLevel();
-    void initPhysics();
-    CNWall* createWall();
-    CNTerrain* createTerrain(const engine::Vec2& position, int angle, int shape, int variant);
-    CNRole* createRole(const engine::Vec2& position);
-    CNBarrier* createBarrier(const engine::Vec2& position, int angle, int material, int variant);
-    CNRotaryBoard* createRotaryBoard(const engine::Vec2& position, int size, int direction);
-    CNCompanion* createCompanion(const engine::Vec2& position, int strength);
-    CNEnemy* createEnemy(const engine::Vec2& position, int type, int variant, bool mirrored, bool fast);
-    CNShield* createShield(const engine::Vec2& position, int direction);
-    CNCover* createCover(const engine::Vec2& position);
-    CNExplosive* createExplosive(const engine::Vec2& position);
-    engine::Node* createBackFlag(const engine::Vec2& position);
-    CNGun* createGun(const engine::Vec2& position, int angle, int variant);
-
     // Weapons; `aim` in points from the thrower.
     CNBoomerang* createBoomerang(const engine::Vec2& position, const engine::Vec2& aim, unsigned maxRebounds);
     CNBoomerang* createTriBoomerang(const engine::Vec2& position, const engine::Vec2& aim);
@@ -153,9 +139,9 @@ public:
     const std::vector<engine::RefPtr<CNWeaponIcon>>& getWeaponQueue() const { return weaponQueue; }
     int getWeaponCount() const { return weaponCount; }
     engine::Node* getWeaponBar() const { return weaponBar; }
-    engine::Sprite* getHudBar() const { return hudBar; }
-    engine::Label* getScoreLabel() const { return scoreLabel; }
-    engine::Node* getDecoration() const { return decoration; }
+    engine::Sprite* getHudBar() const { return hud.getBar(); }
+    engine::Label* getScoreLabel() const { return hud.getScoreLabel(); }
+    engine::Node* getDecoration() const { return backdrop.getDecoration(); }
     // Looked up every frame: kept from the level's build rather than searched among the layer's
     // children.
     engine::Node* getContainer(int tag) const override;
@@ -179,27 +165,18 @@ public:
     // right at a mouse pointer, which hides nothing.
     engine::Vec2 getAimTarget() const override { return touchPoint + engine::Vec2(-aimOffset, aimOffset); }
     CNHelpLayer* getHelpLayer() const { return helpLayer; }
-    engine::Sprite* getAirship() const { return airship; }
-    engine::Sprite* getLightLeft() const { return lightLeft; }
-    engine::Sprite* getLightRight() const { return lightRight; }
+    engine::Sprite* getAirship() const { return backdrop.getAirship(); }
+    engine::Sprite* getLightLeft() const { return backdrop.getLightLeft(); }
+    engine::Sprite* getLightRight() const { return backdrop.getLightRight(); }
     // The role's position remembered from the level file (last entry wins).
     bool hasRolePosition() const { return rolePositionSeen; }
     const engine::Vec2& getThrowAim() const { return throwAim; }
 
 private:
-    void buildBackground();
-    void buildStars();
-    void buildAirship();
-    void buildLights();
-    void buildTrain();
-    void buildFrame();
-    void buildHud();
-    void addHelpOverlay();
-    void moveAirship();
-    void rotateLight();
+    // The builder fills the level's world, containers, weapons and role.
+    friend class CNLevelBuilder;
 
-    void loadElement(const CNLevelCode& code, const engine::Vec2& position, int angle);
-    void addWeaponIcon(int kind);
+    void addHelpOverlay();
     int countInFlight() const;
     int countCaged() const;
     void showResult();
@@ -225,28 +202,18 @@ private:
     std::vector<engine::RefPtr<CNWeaponIcon>> weaponQueue;
     int weaponCount = 0;
     engine::Node* weaponBar = nullptr;  // child of the bar
-    engine::Label* scoreLabel = nullptr;
     int score = 0;
     int bestScore = 0;
     int stars = 0;
     bool won = false;
     bool lost = false;
     bool finished = false;
-    engine::Sprite* hudBar = nullptr;
     engine::Vec2 throwAim;
     bool resultPending = true;
     bool inputEnabled = true;
     bool newRecord = false;
-    engine::Sprite* airship = nullptr;
-    int airshipMinX = 0;
-    int airshipMaxX = 0;
-    int airshipDirection = 1;
-    engine::Sprite* lightLeft = nullptr;
-    engine::Sprite* lightRight = nullptr;
-    int lightLeftDirection = 1;
-    int lightRightDirection = 1;
-
-    engine::Node* decoration = nullptr;  // child
+    CNStageBackdrop backdrop;
+    CNHeadsUpBar hud;
     std::string levelFile;
     engine::Vec2 rolePosition;
     bool rolePositionSeen = false;
