@@ -1,8 +1,19 @@
 #include "CNHeadsUpBar.h"
 
+#include <algorithm>
+
 #include "CNInfo.h"
+#include "CNNumberBubble.h"
 #include "CNPlaceholder.h"
 #include "LevelLayer.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -70,4 +81,46 @@ void CNHeadsUpBar::build(engine::Node& layer, int sceneIndex, int levelIndex,
 
 void CNHeadsUpBar::showScore(int score) {
     if (scoreLabel) scoreLabel->setString(std::to_string(score));
+}
+
+CNNumberBubble* CNHeadsUpBar::showBubble(engine::Node& layer, const engine::Vec2& point, int value,
+                                         float delay) {
+    CNNumberBubble* bubble = CNNumberBubble::create(value);
+    if (!bubble) return nullptr;
+    // Whole inside the playfield, above the bar and below the top after its rise.
+    const engine::Size device = SHPlatform::sharedPlatform()->getDeviceSize();
+    const float half = bubble->getTotalWidth() / 2 + LevelLayer::kBubbleGap;
+    const float height = bubble->getMaxHeight();
+    const float hud = LevelLayer::kHudHeight, rise = LevelLayer::kBubbleRise;
+    engine::Vec2 at = point;
+    if (device.width > 2 * half) at.x = std::clamp(at.x, half, device.width - half);
+    at.y = std::clamp(at.y, hud, std::max(hud, device.height - rise - height - LevelLayer::kBubbleGap));
+    bubble->setPosition(at);
+    bubble->setVisible(false);
+    layer.addChild(bubble, 2, LevelLayer::kBubbleTag);
+    bubble->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create(),
+                                 engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, rise)), 2),
+                                 engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(), nullptr));
+    return bubble;
+}
+
+std::vector<engine::Vec2> CNHeadsUpBar::bonusBubblePlaces(std::size_t count) {
+    const float gap = LevelLayer::kBubbleGap;
+    const float width = bubbleWidth(LevelLayer::kUnthrownWeaponPoints) + gap;
+    const engine::Size device = SHPlatform::sharedPlatform()->getDeviceSize();
+    const int perRow = std::max(1, static_cast<int>((device.width - 2 * gap) / width));
+    std::vector<engine::Vec2> places;
+    for (std::size_t j = 0; j < count; ++j) {
+        const int column = static_cast<int>(j) % perRow, row = static_cast<int>(j) / perRow;
+        places.emplace_back(
+            gap + width * (static_cast<float>(column) + 0.5f),
+            LevelLayer::kHudHeight + LevelLayer::kBubbleRowHeight * (static_cast<float>(row) + 0.5f));
+    }
+    return places;
+}
+
+float CNHeadsUpBar::bubbleWidth(int value) {
+    engine::RefPtr<CNNumberBubble> probe(CNNumberBubble::create(value));
+    return probe ? probe->getTotalWidth() : 0;
 }

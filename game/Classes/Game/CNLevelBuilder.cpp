@@ -28,22 +28,32 @@
 #include "CNWeaponIcon.h"
 #include "DataObjects/BKDataGame.h"
 #include "LevelLayer.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Sprite.h"
 #include "supports/SHPlatform.h"
+#include "supports/SHUtilities.h"
 
 namespace {
-
-void playEffect(const char* name) {
-    engine::AudioEngine::getInstance()->playEffect(name);
-}
 
 engine::Size deviceSize() {
     return SHPlatform::sharedPlatform()->getDeviceSize();
 }
 
 }  // namespace
+
+LevelLayer* CNLevelBuilder::build(int sceneIndex, int levelIndex, const std::string& file) {
+    engine::RefPtr<LevelLayer> layer =
+        engine::RefPtr<LevelLayer>::adopt(new LevelLayer(sceneIndex, levelIndex));
+    layer->levelFile = file;
+    if (!layer->init()) return nullptr;
+    LevelLayer* raw = layer.detach();
+    raw->autorelease();
+    raw->setTag(LevelLayer::kLayerTag);
+    CNLevelBuilder(*raw).loadLevel();
+    SHUtilities::scaleLayerToMiddleBottom(raw, deviceSize());
+    return raw;
+}
 
 void CNLevelBuilder::initPhysics() {
     level.world = std::make_unique<b2World>(b2Vec2(0, -10));
@@ -105,7 +115,7 @@ void CNLevelBuilder::loadLevel() {
     } else {
         CNReportAssert(CN_SOURCE_LEVEL_LAYER, "loadLevel", 812);
     }
-    playEffect("level_start.mp3");
+    CNPlayEffect("level_start.mp3");
 }
 
 void CNLevelBuilder::loadElement(const CNLevelCode& code, const engine::Vec2& position, int angle) {

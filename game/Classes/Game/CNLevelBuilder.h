@@ -3,6 +3,8 @@
 // also how checks put single elements into a level.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Vec2.h"
 
 namespace engine {
@@ -24,6 +26,10 @@ class LevelLayer;
 
 class CNLevelBuilder {
 public:
+    // A level of stage `sceneIndex` read from `file`, built and fitted to the window; null when
+    // the layer cannot start.
+    static LevelLayer* build(int sceneIndex, int levelIndex, const std::string& file);
+
     explicit CNLevelBuilder(LevelLayer& level) : level(level) {}
 
     // Reads the level's file into the level.

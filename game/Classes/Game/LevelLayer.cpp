@@ -22,21 +22,16 @@
 #include "CNLevelServices.h"
 #include "CNLevelStarInfoTable.h"
 #include "CNLoseLayer.h"
-#include "CNNumberBubble.h"
 #include "CNPauseLayer.h"
 #include "CNPhysicsConstants.h"
 #include "CNRole.h"
 #include "CNWinLayer.h"
 #include "CNWeaponIcon.h"
 #include "DataObjects/BKDataShare.h"
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/EaseOut.h"
-#include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/Show.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
@@ -48,10 +43,6 @@
 #include "supports/SHUtilities.h"
 
 namespace {
-
-void playEffect(const char* name) {
-    engine::AudioEngine::getInstance()->playEffect(name);
-}
 
 engine::Size deviceSize() {
     return SHPlatform::sharedPlatform()->getDeviceSize();
@@ -93,16 +84,7 @@ LevelLayer* LevelLayer::createLevel(int sceneIndex, int levelIndex) {
 }
 
 LevelLayer* LevelLayer::createLevelFromFile(int sceneIndex, int levelIndex, const std::string& file) {
-    engine::RefPtr<LevelLayer> layer =
-        engine::RefPtr<LevelLayer>::adopt(new LevelLayer(sceneIndex, levelIndex));
-    layer->levelFile = file;
-    if (!layer->init()) return nullptr;
-    LevelLayer* raw = layer.detach();
-    raw->autorelease();
-    raw->setTag(kLayerTag);
-    CNLevelBuilder(*raw).loadLevel();
-    SHUtilities::scaleLayerToMiddleBottom(raw, deviceSize());
-    return raw;
+    return CNLevelBuilder::build(sceneIndex, levelIndex, file);
 }
 
 bool LevelLayer::init() {
@@ -114,10 +96,6 @@ bool LevelLayer::init() {
     scheduleUpdate();
     setTouchEnabled(true);
     return true;
-}
-
-void LevelLayer::onEnter() {
-    Layer::onEnter();
 }
 
 void LevelLayer::addHelpOverlay() {
@@ -137,17 +115,10 @@ void LevelLayer::closePopLayer(engine::Ref* sender) {
     if (!helpLayer) return;
     CNHelpLayer* help = helpLayer;
     helpLayer = nullptr;
-    help->runAction(
-        engine::Sequence::create(engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create(), nullptr));
-    if (engine::Sprite* image = help->getHelpImage()) image->runAction(engine::ScaleTo::create(0.3f, 0));
-    playEffect("anniujihuo2.wav");
+    help->dismiss();
 }
 
 // --- The frame loop ---
-
-engine::Node* LevelLayer::getContainer(int tag) const {
-    return tag >= 0 && tag <= STABS ? containers[tag].get() : nullptr;
-}
 
 int LevelLayer::countInFlight() const {
     int count = 0;
@@ -190,17 +161,10 @@ void LevelLayer::update(float dt) {
     if (!won && !lost && (noCages || countCaged() == 0)) {
         won = true;
         inputEnabled = false;
-        // Every weapon left over is worth a bubble, shown one after another in a row just above
-        // the bar (the icons sit closer than a bubble is wide), wrapping to a row above if need be.
-        const float width = bubbleWidth(kUnthrownWeaponPoints) + kBubbleGap;
-        const engine::Size device = deviceSize();
-        const int perRow = std::max(1, static_cast<int>((device.width - 2 * kBubbleGap) / width));
-        for (std::size_t j = 0; j < weaponQueue.size(); ++j) {
-            const int column = static_cast<int>(j) % perRow, row = static_cast<int>(j) / perRow;
-            const engine::Vec2 at(kBubbleGap + width * (static_cast<float>(column) + 0.5f),
-                                  kHudHeight + kBubbleRowHeight * (static_cast<float>(row) + 0.5f));
-            createNumberBubble(at, kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
-        }
+        // Every weapon left over is worth a bubble, shown one after another.
+        const std::vector<engine::Vec2> places = CNHeadsUpBar::bonusBubblePlaces(weaponQueue.size());
+        for (std::size_t j = 0; j < places.size(); ++j)
+            createNumberBubble(places[j], kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
     }
     // Looked at once the bubbles of a win are out.
     const FieldSurvey field = surveyField();
@@ -267,7 +231,7 @@ void LevelLayer::showWinResult() {
     suspend();
     if (engine::Node* scene = getParent())
         scene->addChild(CNWinLayer::create(this, score, stars, sceneIndex, levelIndex), 1, kWinLayerTag);
-    playEffect("bg_win1.mp3");
+    CNPlayEffect("bg_win1.mp3");
     // The life spent on starting the level comes back.
     BKDataShare::shareData()->lifeIncrease(1);
 }
@@ -278,57 +242,20 @@ void LevelLayer::showLoseResult() {
     suspend();
     if (engine::Node* scene = getParent())
         scene->addChild(CNLoseLayer::create(this, score, 0, sceneIndex, levelIndex), 1, kLoseLayerTag);
-    playEffect("bg_lose.mp3");
+    CNPlayEffect("bg_lose.mp3");
 }
 
 // --- Helpers the elements call ---
 
 void LevelLayer::createNumberBubble(const engine::Vec2& point, int value, float delay) {
-    CNNumberBubble* bubble = CNNumberBubble::create(value);
-    if (!bubble) return;
-    // Whole inside the playfield, above the bar and below the top after its rise.
-    const engine::Size device = deviceSize();
-    const float half = bubble->getTotalWidth() / 2 + kBubbleGap;
-    const float height = bubble->getMaxHeight();
-    engine::Vec2 at = point;
-    if (device.width > 2 * half) at.x = std::clamp(at.x, half, device.width - half);
-    at.y =
-        std::clamp(at.y, kHudHeight, std::max(kHudHeight, device.height - kBubbleRise - height - kBubbleGap));
-    bubble->setPosition(at);
-    bubble->setVisible(false);
-    addChild(bubble, 2, kBubbleTag);
+    if (!CNHeadsUpBar::showBubble(*this, point, value, delay)) return;
     score += value;
     CNGameEvents::listener()->onBubble(value);
-    bubble->runAction(engine::Sequence::create(
-        engine::DelayTime::create(delay), engine::Show::create(),
-        engine::EaseOut::create(engine::MoveBy::create(1, engine::Vec2(0, kBubbleRise)), 2),
-        engine::ScaleTo::create(0.2f, 0), engine::RemoveSelf::create(), nullptr));
-}
-
-float LevelLayer::bubbleWidth(int value) {
-    engine::RefPtr<CNNumberBubble> probe(CNNumberBubble::create(value));
-    return probe ? probe->getTotalWidth() : 0;
 }
 
 bool LevelLayer::isQuiet() const {
     const FieldSurvey field = surveyField();
     return countInFlight() == 0 && !field.exploding && field.barriersStopped;
-}
-
-bool LevelLayer::hasNumberBubble() const {
-    return surveyField().numberBubble;
-}
-
-bool LevelLayer::hasNinjaSmoke() const {
-    return surveyField().ninjaSmoke;
-}
-
-bool LevelLayer::isExploding() const {
-    return surveyField().exploding;
-}
-
-bool LevelLayer::isAllBarrierStoped() const {
-    return surveyField().barriersStopped;
 }
 
 LevelLayer::FieldSurvey LevelLayer::surveyField() const {
@@ -377,7 +304,7 @@ void LevelLayer::menuPauseCallback(engine::Ref* sender) {
         pause->levelIndex = levelIndex;
         scene->addChild(pause, 1, kPauseLayerTag);
     }
-    playEffect("anniujihuo2.wav");
+    CNPlayEffect("anniujihuo2.wav");
 }
 
 int LevelLayer::nextWeaponKind() const {
@@ -468,22 +395,22 @@ void LevelLayer::emitWeapon() {
     switch (icon->getKind()) {
         case 0:
             createBoomerang(p, throwAim, 8);
-            playEffect("gun_fire1.mp3");
+            CNPlayEffect("gun_fire1.mp3");
             break;
         case 1:
             createTriBoomerang(p, throwAim);
-            playEffect("gun_fire2.mp3");
+            CNPlayEffect("gun_fire2.mp3");
             break;
         case 2: {
             createBomb(p, throwAim, 0);
             char sound[32];
             std::snprintf(sound, sizeof sound, "cast_weapon%d.mp3", engine::Random::shared()->nextInt(1, 3));
-            playEffect(sound);
+            CNPlayEffect(sound);
             break;
         }
         case 3:
             createStab(p, throwAim);
-            playEffect("gun_fire2.mp3");
+            CNPlayEffect("gun_fire2.mp3");
             break;
         default:
             CNReportAssert(CN_SOURCE_LEVEL_LAYER, "emitWeapon", 3193);

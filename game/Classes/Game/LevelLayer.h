@@ -77,7 +77,7 @@ public:
     ~LevelLayer() override;
 
     bool init() override;
-    void onEnter() override;
+    void onEnter() override { Layer::onEnter(); }
     void update(float dt) override;
     void keyBackClicked() override;
     void ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
@@ -109,12 +109,10 @@ public:
 
     // Called by the elements.
     void createNumberBubble(const engine::Vec2& point, int value, float delay) override;
-    // How wide the bubble of a value is drawn.
-    static float bubbleWidth(int value);
-    bool isExploding() const;
-    bool hasNumberBubble() const;
-    bool hasNinjaSmoke() const;
-    bool isAllBarrierStoped() const;
+    bool isExploding() const { return surveyField().exploding; }
+    bool hasNumberBubble() const { return surveyField().numberBubble; }
+    bool hasNinjaSmoke() const { return surveyField().ninjaSmoke; }
+    bool isAllBarrierStoped() const { return surveyField().barriersStopped; }
     // No weapon in flight, nothing burning, every barrier at rest.
     bool isQuiet() const;
     // The four questions above, answered in one look at the layer's children (the level's end
@@ -144,7 +142,9 @@ public:
     engine::Node* getDecoration() const { return backdrop.getDecoration(); }
     // Looked up every frame: kept from the level's build rather than searched among the layer's
     // children.
-    engine::Node* getContainer(int tag) const override;
+    engine::Node* getContainer(int tag) const override {
+        return tag >= 0 && tag <= STABS ? containers[tag].get() : nullptr;
+    }
     int getScore() const { return score; }
     void addScore(int points) { score += points; }
     int getBestScore() const { return bestScore; }
