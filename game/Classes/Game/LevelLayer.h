@@ -24,23 +24,12 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class CNBarrier;
 class CNBomb;
 class CNBoomerang;
 class CNStab;
-class CNCompanion;
-class CNCover;
-class CNEnemy;
-class CNExplosive;
-class CNGun;
 class CNHelpLayer;
 class CNRole;
-class CNRotaryBoard;
-class CNShield;
-class CNTerrain;
-class CNWall;
 class CNWeaponIcon;
-class CNLevelCode;
 
 class LevelLayer : public engine::Layer, public b2ContactListener, public CNLevelHost {
 public:
