@@ -5,8 +5,7 @@
 #include "CNCommon.h"
 #include "CNInfo.h"
 #include "CNNotificationNames.h"
-#include "CNShopScene.h"
-#include "dialogs/CNRankScene.h"
+#include "CNStartGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
@@ -181,14 +180,7 @@ void CNSelectStageLayer::clickLevel(engine::Ref* sender) {
     CNPlayButtonSound();
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
-    int level = button->getTag();
-    SHUI::SHDialogBase* next = nullptr;
-    if (CNInfo::isFirstPlay(stage_, level) || CNInfo::isBreakRecord(stage_, level)) {
-        next = CNRankScene::create(stage_, level, nullptr, nullptr);
-    } else {
-        next = CNShopScene::create(stage_, level, false, nullptr, nullptr);
-    }
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(next, 0);
+    CNStartGame::startFromStageList(stage_, button->getTag());
 }
 
 void CNSelectStageLayer::clickClose(engine::Ref*) {

@@ -110,7 +110,7 @@ void CNEditorField::build(const CNEditorLevel::Element& element, int stage, Buil
                                                 at, element.angle, digit(2), digit(3) * 10 + digit(4)));
             break;
         case 1:
-            if (CNRole* role = CNRole::create(0, 0)) {
+            if (CNRole* role = CNRole::create(nullptr, 0, 0)) {
                 role->setAnchorPoint(engine::Vec2(0.5f, 0.42f));
                 role->setPosition(at);
                 role->setFacing(at.x < 240 ? CNRole::FACING_RIGHT : CNRole::FACING_LEFT);

@@ -2,8 +2,7 @@
 
 #include "CNPlaceholder.h"
 #include "CNRole.h"
-#include "CNWeaponIcon.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/core/RefPtr.h"
 #include "engine/io/UserDefault.h"
 
@@ -18,13 +17,12 @@ CNAimGuide* CNAimGuide::create() {
     });
 }
 
-void CNAimGuide::follow(const LevelLayer& level, bool aiming) {
-    const CNRole* role = level.getRole();
+void CNAimGuide::follow(const CNLevelHost& level, const CNRole& role, bool aiming) {
     paths_.clear();
-    if (aiming && role && level.getWorld() && !level.getWeaponQueue().empty()) {
-        const engine::Vec2 from = role->getPosition();
-        paths_ = CNAimCast::weapon(*level.getWorld(), level.getWeaponQueue().front()->getKind(), from,
-                                   level.getAimTarget() - from, role->getFlags(), LevelLayer::kStep);
+    if (aiming && level.getWorld() && level.hasWeaponLeft()) {
+        const engine::Vec2 from = role.getPosition();
+        paths_ = CNAimCast::weapon(*level.getWorld(), level.nextWeaponKind(), from,
+                                   level.getAimTarget() - from, role.getFlags(), CNLevelHost::kStep);
     }
     setVisible(!paths_.empty());
     layDots();

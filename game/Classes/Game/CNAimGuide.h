@@ -9,7 +9,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
-class LevelLayer;
+class CNLevelHost;
+class CNRole;
 
 class CNAimGuide : public engine::Node {
 public:
@@ -22,8 +23,9 @@ public:
     static bool isEnabled();
     static CNAimGuide* create();
 
-    // Shows the paths for the level's current aim, or hides the guide when nothing is aimed.
-    void follow(const LevelLayer& level, bool aiming);
+    // Shows the paths for the level's current aim from the role, or hides the guide when nothing
+    // is aimed.
+    void follow(const CNLevelHost& level, const CNRole& role, bool aiming);
 
     const std::vector<CNAimCast::Path>& getPaths() const { return paths_; }
     std::size_t visibleDots() const { return shown_; }

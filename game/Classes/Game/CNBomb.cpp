@@ -4,11 +4,11 @@
 #include "CNBoomerang.h"
 #include "CNCommon.h"
 #include "CNPhysicsConstants.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
 
-CNBomb* CNBomb::create(LevelLayer* level, const engine::Vec2& position, const engine::Vec2& aim, int mode) {
+CNBomb* CNBomb::create(CNLevelHost* level, const engine::Vec2& position, const engine::Vec2& aim, int mode) {
     if (!level || !level->getWorld()) return nullptr;
     return engine::createAutoreleased<CNBomb>([&](CNBomb& bomb) {
         const bool shell = mode == SHELL;

@@ -10,7 +10,8 @@ public:
     static constexpr int SHELL = 1;
     static constexpr float kSpeed = 10;
 
-    static CNBomb* create(LevelLayer* level, const engine::Vec2& position, const engine::Vec2& aim, int mode);
+    static CNBomb* create(CNLevelHost* level, const engine::Vec2& position, const engine::Vec2& aim,
+                          int mode);
 
     void update(float dt) override;
 

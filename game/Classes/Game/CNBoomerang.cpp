@@ -4,7 +4,7 @@
 #include "CNCommon.h"
 #include "CNPhysicsConstants.h"
 #include "CNPlaceholder.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/core/RefPtr.h"
 
 b2Vec2 CNBoomerang::launchVelocity(const engine::Vec2& aim, float speed) {
@@ -13,7 +13,7 @@ b2Vec2 CNBoomerang::launchVelocity(const engine::Vec2& aim, float speed) {
     return speed * v;
 }
 
-CNBoomerang* CNBoomerang::create(LevelLayer* level, const engine::Vec2& position, const engine::Vec2& aim,
+CNBoomerang* CNBoomerang::create(CNLevelHost* level, const engine::Vec2& position, const engine::Vec2& aim,
                                  unsigned maxRebounds, int characterFlags) {
     if (!level || !level->getWorld()) return nullptr;
     return engine::createAutoreleased<CNBoomerang>([&](CNBoomerang& dart) {

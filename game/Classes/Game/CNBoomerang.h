@@ -11,7 +11,7 @@ public:
     static constexpr float kSpeed = 15;
 
     // `aim` in points (any length); null without a world.
-    static CNBoomerang* create(LevelLayer* level, const engine::Vec2& position, const engine::Vec2& aim,
+    static CNBoomerang* create(CNLevelHost* level, const engine::Vec2& position, const engine::Vec2& aim,
                                unsigned maxRebounds, int characterFlags);
     // The velocity of a weapon thrown along `aim`: its direction at `speed`, or the aim itself
     // times the speed when it is too short to have a direction.

@@ -10,7 +10,7 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RemoveSelf.h"
 #include "CNPlaceholder.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Random.h"
 #include "engine/io/AnimationCache.h"
@@ -77,13 +77,6 @@ engine::FiniteTimeAction* playOnce(const char* name, float standInSeconds) {
     return engine::DelayTime::create(standInSeconds);
 }
 
-LevelLayer* levelOf(engine::Node* node) {
-    for (engine::Node* p = node->getParent(); p; p = p->getParent()) {
-        if (auto* level = dynamic_cast<LevelLayer*>(p)) return level;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void CNCompanion::update(float dt) {
@@ -105,16 +98,15 @@ void CNCompanion::update(float dt) {
                                                   engine::RemoveSelf::create(), nullptr));
     }
     CNPlayEffect("tielongjisui.wav");
-    if (LevelLayer* level = levelOf(this)) level->createNumberBubble(getPosition(), 2000, 0);
+    if (levelHost) levelHost->createNumberBubble(getPosition(), 2000, 0);
 }
 
 void CNCompanion::playSmoke() {
-    LevelLayer* level = levelOf(this);
-    if (!level) return;
+    if (!levelHost) return;
     engine::Sprite* smoke = CNPlaceholder::createSprite("effect/smoke/smoke0000.png", engine::Size(40, 40));
     if (!smoke) return;
     smoke->setPosition(getPosition());
-    level->addChild(smoke, 1, LevelLayer::kSmokeTag);
+    levelHost->getHostNode()->addChild(smoke, 1, CNLevelHost::kSmokeTag);
     smoke->runAction(engine::Sequence::create(playOnce("effect/smoke/smoke", 0.8f),
                                               engine::RemoveSelf::create(), nullptr));
     CNPlayEffect("yanwudanbaozha2.wav");

@@ -15,7 +15,6 @@
 #include "CNTerrain.h"
 #include "CNGameEvents.h"
 #include "CNWeapon.h"
-#include "LevelLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 
@@ -213,15 +212,15 @@ void CNContactRules::endContact(b2Contact* contact) {
     }
 }
 
-void CNContactRules::postSolve(LevelLayer& level, b2Contact* contact) {
+void CNContactRules::postSolve(b2Contact* contact) {
     PhysicsSprite* a = elementOf(contact->GetFixtureA());
     PhysicsSprite* b = elementOf(contact->GetFixtureB());
     if (!a || !b) return;
-    solve(level, a, b);
-    solve(level, b, a);
+    solve(a, b);
+    solve(b, a);
 }
 
-void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b) {
+void CNContactRules::solve(PhysicsSprite* a, PhysicsSprite* b) {
     const int ka = a->getKind();
     const int kb = b->getKind();
     if ((ka == CNKind::BOOMERANG || ka == CNKind::BOMB || ka == CNKind::STAB) && kb == CNKind::BARRIER) {
@@ -275,9 +274,9 @@ void CNContactRules::solve(LevelLayer& level, PhysicsSprite* a, PhysicsSprite* b
             if (!body || barrier->getMaterial() != CNBarrierTable::WOOD || barrier->getVariant() != 3) break;
             const long now = static_cast<long>(engine::Clock::now());
             if (std::fabs(body->GetAngularVelocity()) > b2_pi / 4 && body->GetLinearVelocity().Length() > 1 &&
-                now > level.getRollingSoundTime() + 1) {
+                now > rollingSoundTime + 1) {
                 engine::AudioEngine::getInstance()->playEffect("rolling.mp3");
-                level.setRollingSoundTime(now);
+                rollingSoundTime = now;
             }
             break;
         }

@@ -8,7 +8,7 @@
 #include "CNPhysicsConstants.h"
 #include "CNCover.h"
 #include "CNShield.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
@@ -76,8 +76,7 @@ void CNEnemy::scheduleRemoveProtection() {
 
 void CNEnemy::turnAtBackFlags() {
     if (moveMode == STANDING) return;
-    auto* level = dynamic_cast<LevelLayer*>(getParent());
-    engine::Node* flags = level ? level->getContainer(LevelLayer::BACK_FLAGS) : nullptr;
+    engine::Node* flags = levelHost ? levelHost->getContainer(CNLevelHost::BACK_FLAGS) : nullptr;
     if (!flags) return;
     const engine::Vec2 at = CNConvertToScene(getPhysicsBody()->GetPosition());
     const float half = SHPlatform::sharedPlatform()->getUIValue(20) / 2;
@@ -113,8 +112,7 @@ void CNEnemy::die() {
     runAction(engine::Sequence::create(animate, engine::FadeOut::create(0.4f),
                                        engine::CallFunc::create(this, &CNEnemy::removeSelf), nullptr));
     if (enemyKind >= 3) removeAllChildren();
-    if (auto* level = dynamic_cast<LevelLayer*>(getParent()))
-        level->createNumberBubble(getPosition(), 3000, 0);
+    if (levelHost) levelHost->createNumberBubble(getPosition(), 3000, 0);
     if (enemyKind <= 2) {
         CNPlayEffect("direncanjiao" + std::to_string(engine::Random::shared()->nextInt(1, 3)) + ".mp3");
     } else {

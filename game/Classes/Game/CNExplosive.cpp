@@ -4,7 +4,7 @@
 #include "CNCommon.h"
 #include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
@@ -35,7 +35,7 @@ void CNExplosive::update(float dt) {
     unscheduleUpdate();
     const int blast = CNGameEvents::openBlast("explosive");
     CNGameEvents::listener()->onExplosion("explosive", blast, CNGameEvents::causeOf(this, true));
-    if (auto* level = dynamic_cast<LevelLayer*>(getParent())) level->blast(at, 40, 80);
+    if (levelHost) levelHost->blast(at, 40, 80);
     CNGameEvents::closeBlast();
     engine::Animation* boom =
         engine::AnimationCache::getInstance()->animationByName("effect/tnt_explode/tnt_explode");

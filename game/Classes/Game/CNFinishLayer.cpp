@@ -5,16 +5,13 @@
 
 #include "BKDataGame.h"
 #include "BKDataShare.h"
-#include "CNBackToLobbyFromRank.h"
 #include "CNCommon.h"
 #include "CNInfo.h"
 #include "CNNotificationNames.h"
 #include "CNShake.h"
-#include "CNShopScene.h"
 #include "CNStartGame.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "dialogs/CNNoMoreLivesDlg.h"
-#include "dialogs/CNRankScene.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseElasticOut.h"
@@ -45,13 +42,11 @@ engine::Label* text(const std::string& value, float size, const engine::Vec2& at
 
 }  // namespace
 
-LevelLayer* CNFinishLayer::levelLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<LevelLayer*>(scene->getChildByTag(LevelLayer::kLayerTag)) : nullptr;
-}
-
-bool CNFinishLayer::initFinish(int score, int stars, int sceneIndex, int levelIndex, bool won) {
+bool CNFinishLayer::initFinish(CNLevelHost* level, int score, int stars, int sceneIndex, int levelIndex,
+                               bool won) {
     if (!engine::Layer::init()) return false;
+    level_ = level;
+    levelNode_ = level ? level->getHostNode() : nullptr;
     score_ = score;
     stars_ = stars < 0 ? 0 : (stars > 3 ? 3 : stars);
     sceneIndex_ = sceneIndex;
@@ -131,7 +126,6 @@ bool CNFinishLayer::initFinish(int score, int stars, int sceneIndex, int levelIn
         titleSprite->setPosition(mid + engine::Vec2(0, 88));
         panel_->addChild(titleSprite, 1);
     }
-    LevelLayer* level = levelLayer();
     if (won && level && level->isNewRecord()) {
         bestBadge_ = appearingSprite(languages->valueForFile("finish/finish_best.png"), mid + engine::Vec2(84, -4),
                                      0.4f * static_cast<float>(stars_) + 0.4f + 1.3f);
@@ -185,10 +179,12 @@ void CNFinishLayer::shakeBar(engine::Node* node) {
 
 void CNFinishLayer::removeSelfCallback() { removeFromParentAndCleanup(true); }
 
+void CNFinishLayer::resumeLevel() {
+    if (levelNode_ && !levelNode_->isRunning()) levelNode_->onEnter();
+}
+
 void CNFinishLayer::leaveLevel() {
-    if (LevelLayer* level = levelLayer()) {
-        if (!level->isRunning()) level->onEnter();
-    }
+    resumeLevel();
     CNStartGame::shareStartGame()->clearPendingNode();
     engine::Director::getInstance()->popScene();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
@@ -228,10 +224,9 @@ void CNFinishLayer::startAgain(bool next) {
     }
     leaving_ = true;
     engine::RefPtr<CNFinishLayer> keep(this);
-    LevelLayer* level = levelLayer();
-    if (level && !level->isRunning()) level->onEnter();
-    int s = level ? level->getSceneIndex() : sceneIndex_;
-    int l = level ? level->getLevelIndex() : levelIndex_;
+    resumeLevel();
+    int s = level_ ? level_->getSceneIndex() : sceneIndex_;
+    int l = level_ ? level_->getLevelIndex() : levelIndex_;
     if (next) {
         if (l > 58) {
             CNStartGame::shareStartGame()->clearPendingNode();
@@ -244,17 +239,7 @@ void CNFinishLayer::startAgain(bool next) {
         }
         l += 1;
     }
-    CNStartGame* start = CNStartGame::shareStartGame();
     // A start from here never resumes a level left behind by another way out.
-    start->clearPendingNode();
-    start->setStage(s);
-    start->setLevel(l);
-    SHUI::SHDialogBase* dialog = nullptr;
-    if (CNInfo::isFirstPlay(s, l) || CNInfo::isBreakRecord(s, l)) {
-        dialog = CNRankScene::create(s, l, start, CNBackToLobbyFromRank::shareBackToLobby());
-    } else {
-        dialog = CNShopScene::create(s, l, false, start, CNBackToLobbyFromRank::shareBackToLobby());
-    }
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(dialog, 0);
+    CNStartGame::shareStartGame()->startFromLevel(s, l, nullptr);
     removeSelfCallback();
 }

@@ -4,13 +4,14 @@
 
 #include <vector>
 
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
-class LevelLayer;
+class CNLevelHost;
 
 class CNFinishLayer : public engine::Layer {
 public:
@@ -36,16 +37,19 @@ public:
     const std::vector<engine::Sprite*>& getStarSprites() const { return starSprites_; }
 
 protected:
-    bool initFinish(int score, int stars, int sceneIndex, int levelIndex, bool won);
-    // The level layer under the result (the running scene's child with tag 0), or null.
-    static LevelLayer* levelLayer();
+    // `level` is the finished level under the result (none: the indices stand alone).
+    bool initFinish(CNLevelHost* level, int score, int stars, int sceneIndex, int levelIndex, bool won);
 
 private:
     // Replay and next: the next dialog, or the out-of-lives one.
     void startAgain(bool next);
     void leaveLevel();
+    // The level under the result takes its updates and touches back (before it is left).
+    void resumeLevel();
     engine::Sprite* appearingSprite(const std::string& file, const engine::Vec2& at, float delay);
 
+    CNLevelHost* level_ = nullptr;
+    engine::RefPtr<engine::Node> levelNode_;  // kept while the result may still act on it
     engine::Vec2 centre_;
     engine::LayerColor* dimmer_ = nullptr;
     engine::Layer* panelLayer_ = nullptr;

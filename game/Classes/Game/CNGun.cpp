@@ -9,11 +9,9 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
-#include "CNShake.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/core/RefPtr.h"
 #include "supports/SHPlatform.h"
-#include "supports/SHUtilities.h"
 
 float CNGun::swingTime(int variant) {
     switch (variant) {
@@ -59,16 +57,12 @@ void CNGun::update(float dt) {
 }
 
 void CNGun::emitShell() {
-    auto* level = dynamic_cast<LevelLayer*>(getParent());
-    if (!level || !barrel) return;
+    if (!levelHost || !barrel) return;
+    engine::Node* level = levelHost->getHostNode();
     const engine::Vec2 muzzle = level->convertToNodeSpace(barrel->convertToWorldSpace(engine::Vec2(40, 10)));
-    CNBomb* shell = level->createBomb(muzzle, muzzle - getPosition(), 1);
+    CNBomb* shell = levelHost->createBomb(muzzle, muzzle - getPosition(), 1);
     CNGameEvents::listener()->onShell(shell ? shell->getEventId() : 0, CNGameEvents::causeOf(this, true));
     CNAddParticle(level, "pe_gunfire.plist", muzzle, 2, barrel->getRotation() + getRotation());
-    level->stopActionByTag(0);
-    SHUtilities::scaleLayerToMiddleBottom(level, SHPlatform::sharedPlatform()->getDeviceSize());
-    CNShake* shake = CNShake::create(0.3f, SHPlatform::sharedPlatform()->getUIValue(4), 0.03f);
-    shake->setTag(0);
-    level->runAction(shake);
+    levelHost->shake(0.3f, SHPlatform::sharedPlatform()->getUIValue(4));
     CNPlayEffect("dapaofashe.mp3");
 }

@@ -1,6 +1,11 @@
 #include "CNHelpLayer.h"
 
+#include "CNCommon.h"
 #include "CNPlaceholder.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
@@ -37,4 +42,11 @@ CNHelpLayer* CNHelpLayer::create(std::function<void(engine::Ref*)> onClose) {
         layer.closeButton = close;
         return true;
     });
+}
+
+void CNHelpLayer::dismiss() {
+    runAction(
+        engine::Sequence::create(engine::FadeTo::create(0.4f, 0), engine::RemoveSelf::create(), nullptr));
+    if (helpImage) helpImage->runAction(engine::ScaleTo::create(0.3f, 0));
+    CNPlayEffect("anniujihuo2.wav");
 }

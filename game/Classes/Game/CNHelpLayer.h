@@ -15,6 +15,8 @@ public:
     static CNHelpLayer* create(std::function<void(engine::Ref*)> onClose);
 
     engine::Sprite* getHelpImage() const { return helpImage; }
+    // Fades out and removes itself, the picture shrinking away, with the button sound.
+    void dismiss();
     engine::Node* getCloseButton() const { return closeButton; }
 
 private:

@@ -2,7 +2,8 @@
 
 #include "engine/core/RefPtr.h"
 
-CNLoseLayer* CNLoseLayer::create(int score, int stars, int sceneIndex, int levelIndex) {
-    return engine::createAutoreleased<CNLoseLayer>(
-        [&](CNLoseLayer& layer) { return layer.initFinish(score, stars, sceneIndex, levelIndex, false); });
+CNLoseLayer* CNLoseLayer::create(CNLevelHost* level, int score, int stars, int sceneIndex, int levelIndex) {
+    return engine::createAutoreleased<CNLoseLayer>([&](CNLoseLayer& layer) {
+        return layer.initFinish(level, score, stars, sceneIndex, levelIndex, false);
+    });
 }

@@ -5,5 +5,5 @@
 
 class CNLoseLayer : public CNFinishLayer {
 public:
-    static CNLoseLayer* create(int score, int stars, int sceneIndex, int levelIndex);
+    static CNLoseLayer* create(CNLevelHost* level, int score, int stars, int sceneIndex, int levelIndex);
 };

@@ -1,13 +1,9 @@
 #include "CNPauseLayer.h"
 
 #include "BKDataShare.h"
-#include "CNBackToLobbyFromRank.h"
 #include "CNCommon.h"
-#include "CNInfo.h"
-#include "CNShopScene.h"
+#include "CNLevelHost.h"
 #include "CNStartGame.h"
-#include "LevelLayer.h"
-#include "dialogs/CNRankScene.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseIn.h"
 #include "engine/actions/EaseOut.h"
@@ -21,19 +17,17 @@
 #include "engine/scene/Scene.h"
 #include "supports/SHPlatform.h"
 #include "supports/SHUtilities.h"
-#include "ui/SHDialogQueue.h"
 
-namespace {
-
-LevelLayer* levelOf(engine::Node* layer) {
-    engine::Node* scene = layer->getParent();
-    return scene ? dynamic_cast<LevelLayer*>(scene->getChildByTag(LevelLayer::kLayerTag)) : nullptr;
+CNPauseLayer* CNPauseLayer::create(CNLevelHost* level) {
+    return engine::createAutoreleased<CNPauseLayer>([level](CNPauseLayer& l) {
+        l.level_ = level;
+        l.levelNode_ = level ? level->getHostNode() : nullptr;
+        return l.init();
+    });
 }
 
-}  // namespace
-
-CNPauseLayer* CNPauseLayer::create() {
-    return engine::createAutoreleased<CNPauseLayer>([](CNPauseLayer& l) { return l.init(); });
+void CNPauseLayer::resumeLevel() {
+    if (levelNode_ && !levelNode_->isRunning()) levelNode_->onEnter();
 }
 
 bool CNPauseLayer::init() {
@@ -89,9 +83,7 @@ void CNPauseLayer::slideOut(float duration) {
 void CNPauseLayer::buttonResumeCallback(engine::Ref*) {
     // The first press acts; the menu is deaf from now on.
     menu_->setEnabled(false);
-    if (LevelLayer* level = levelOf(this)) {
-        if (!level->isRunning()) level->onEnter();
-    }
+    resumeLevel();
     dimmer_->runAction(engine::FadeTo::create(0.4f, 0));
     slideOut(0.6f);
     CNPlayButtonSound();
@@ -99,21 +91,9 @@ void CNPauseLayer::buttonResumeCallback(engine::Ref*) {
 
 void CNPauseLayer::buttonResetCallback(engine::Ref*) {
     menu_->setEnabled(false);
-    LevelLayer* level = levelOf(this);
-    int s = level ? level->getSceneIndex() : sceneIndex;
-    int l = level ? level->getLevelIndex() : levelIndex;
-    CNStartGame* start = CNStartGame::shareStartGame();
-    start->setStage(s);
-    start->setLevel(l);
-    start->setPendingNode(level);
-    CNBackToLobbyFromRank* back = CNBackToLobbyFromRank::shareBackToLobby();
-    SHUI::SHDialogBase* dialog = nullptr;
-    if (CNInfo::isFirstPlay(s, l) || CNInfo::isBreakRecord(s, l)) {
-        dialog = CNRankScene::create(s, l, start, back);
-    } else {
-        dialog = CNShopScene::create(s, l, false, start, back);
-    }
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(dialog, 0);
+    int s = level_ ? level_->getSceneIndex() : sceneIndex;
+    int l = level_ ? level_->getLevelIndex() : levelIndex;
+    CNStartGame::shareStartGame()->startFromLevel(s, l, levelNode_.get());
     dimmer_->setOpacity(0);
     slideOut(0.6f);
     CNPlayButtonSound();
@@ -121,9 +101,7 @@ void CNPauseLayer::buttonResetCallback(engine::Ref*) {
 
 void CNPauseLayer::buttonMenuCallback(engine::Ref*) {
     menu_->setEnabled(false);
-    if (LevelLayer* level = levelOf(this)) {
-        if (!level->isRunning()) level->onEnter();
-    }
+    resumeLevel();
     CNStartGame::shareStartGame()->clearPendingNode();
     engine::Director::getInstance()->popScene();
     CNPlayButtonSound();

@@ -2,14 +2,18 @@
 // back to the stage selection. The panel slides in from the right.
 #pragma once
 
+#include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
+class CNLevelHost;
+
 class CNPauseLayer : public engine::Layer {
 public:
-    static CNPauseLayer* create();
+    // `level` is the suspended level under the pause screen (none: the indices stand alone).
+    static CNPauseLayer* create(CNLevelHost* level);
     bool init() override;
 
     void buttonResumeCallback(engine::Ref* sender);
@@ -26,6 +30,11 @@ public:
 private:
     // Slides the panel out over `duration` and then removes the pause screen.
     void slideOut(float duration);
+    // The level takes its updates and touches back.
+    void resumeLevel();
+
+    CNLevelHost* level_ = nullptr;
+    engine::RefPtr<engine::Node> levelNode_;  // kept while the pause screen may act on it
 
     engine::LayerColor* dimmer_ = nullptr;
     engine::Sprite* panel_ = nullptr;

@@ -5,8 +5,7 @@
 #include "CNPlaceholder.h"
 #include <cmath>
 
-#include "CNWeaponIcon.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
@@ -20,8 +19,9 @@ std::string CNRole::animationName(int c, const std::string& name) {
     return "ninja/ninja" + std::to_string(c) + "/" + name + "/" + name;
 }
 
-CNRole* CNRole::create(int c, int weaponKind) {
+CNRole* CNRole::create(CNLevelHost* level, int c, int weaponKind) {
     return engine::createAutoreleased<CNRole>([&](CNRole& role) {
+        role.level = level;
         role.character = c;
         role.flags = 1 << c;
         const std::string stay = role.stayAnimation(weaponKind);
@@ -71,19 +71,17 @@ float CNRole::playThrow(int weaponKind) {
 
 void CNRole::finishCast() {
     casting = false;
-    auto* level = dynamic_cast<LevelLayer*>(getParent());
     int kind = 0;
-    if (level && !level->getWeaponQueue().empty()) kind = level->getWeaponQueue().front()->getKind();
+    if (level && level->hasWeaponLeft()) kind = level->nextWeaponKind();
     playStay(kind);
 }
 
 void CNRole::update(float dt) {
     (void)dt;
-    auto* level = dynamic_cast<LevelLayer*>(getParent());
     const bool aiming = level && level->isTouching();
     if (targetMark) targetMark->setVisible(aiming);
     if (eyeLine) eyeLine->setVisible(aiming && !aimGuide);
-    if (aimGuide && level) aimGuide->follow(*level, aiming);
+    if (aimGuide && level) aimGuide->follow(*level, *this, aiming);
     if (!aiming) return;
     const engine::Vec2 target = level->getAimTarget();
     const engine::Vec2 d = target - getPosition();

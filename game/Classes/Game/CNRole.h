@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 
 class CNAimGuide;
+class CNLevelHost;
 
 class CNRole : public engine::Sprite {
 public:
@@ -15,8 +16,9 @@ public:
     // Length of a throw whose animation is not loaded (the single dart's: 11 frames of 0.1 s).
     static constexpr float kStandInThrowTime = 1.1f;
 
-    // character 0..2 picks the animation set; `weaponKind` the idle pose of the first weapon.
-    static CNRole* create(int character, int weaponKind);
+    // character 0..2 picks the animation set; `weaponKind` the idle pose of the first weapon;
+    // `level` tells where the player aims and which weapon comes next (none: no aim marks).
+    static CNRole* create(CNLevelHost* level, int character, int weaponKind);
     // "ninja/ninja<c>/<name>/<name>", the cache name of one of a character's animations.
     static std::string animationName(int character, const std::string& name);
 
@@ -48,6 +50,7 @@ private:
     std::string stayAnimation(int weaponKind) const;
     void runStay(const std::string& stay);
 
+    CNLevelHost* level = nullptr;  // holds the role
     int character = 0;
     int facing = FACING_RIGHT;
     bool casting = false;

@@ -3,10 +3,10 @@
 #include "CNBodyFactory.h"
 #include "CNCommon.h"
 #include "CNPhysicsConstants.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/core/RefPtr.h"
 
-CNStab* CNStab::create(LevelLayer* level, const engine::Vec2& position, const engine::Vec2& aim) {
+CNStab* CNStab::create(CNLevelHost* level, const engine::Vec2& position, const engine::Vec2& aim) {
     if (!level || !level->getWorld()) return nullptr;
     return engine::createAutoreleased<CNStab>([&](CNStab& stab) {
         stab.initWithImage("weapon/weapon_stab.png", engine::Size(8, 8));

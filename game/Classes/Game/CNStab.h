@@ -9,7 +9,7 @@ public:
     static constexpr float kSpeed = 10;
     static constexpr unsigned kLastRebound = 7;
 
-    static CNStab* create(LevelLayer* level, const engine::Vec2& position, const engine::Vec2& aim);
+    static CNStab* create(CNLevelHost* level, const engine::Vec2& position, const engine::Vec2& aim);
 
     void update(float dt) override;
 };

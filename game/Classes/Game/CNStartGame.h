@@ -1,15 +1,26 @@
-// Starts the level a ranking or shop dialog was opened for from inside a level (result or pause
-// layer): the suspended level comes back to life and the new level scene replaces it.
+// How a level is started: through the ranking or the shop dialog, chosen here for every way in.
+// From inside a level (result or pause layer) this object is the dialogs' delegate: it starts the
+// level they were opened for, the suspended level coming back to life before the new level
+// scene replaces it.
 #pragma once
 
 #include "CNShopDelegate.h"
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Node.h"
 
+class CNRankDelegate;
+
 class CNStartGame : public CNShopDelegate {
 public:
     static CNStartGame* _instance;
     static CNStartGame* shareStartGame();
+
+    // From the stage list: the dialog starts the level by itself.
+    static void startFromStageList(int stage, int level);
+    // From inside a level: this object starts the level once the player chooses to, resuming
+    // `pending` (the suspended level, or none) first; backing out of the ranking leaves for the
+    // lobby.
+    void startFromLevel(int stage, int level, engine::Node* pending);
 
     void startGame() override;
 
@@ -24,6 +35,10 @@ public:
     void clearPendingNode() { pending_.reset(); }
 
 private:
+    // Queues the ranking first when the level was never played or its record was just broken,
+    // else the shop.
+    static void queueDialog(int stage, int level, CNShopDelegate* shop, CNRankDelegate* rank);
+
     int stage_ = 0;
     int level_ = 0;
     engine::RefPtr<engine::Node> pending_;

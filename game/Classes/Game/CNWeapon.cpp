@@ -6,7 +6,7 @@
 #include "CNCommon.h"
 #include "CNGameEvents.h"
 #include "CNPhysicsConstants.h"
-#include "LevelLayer.h"
+#include "CNLevelHost.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Sequence.h"
@@ -14,9 +14,9 @@
 #include "engine/io/AnimationCache.h"
 #include "engine/scene/MotionStreak.h"
 
-void CNWeapon::initWeapon(LevelLayer* owner, b2Body* body, unsigned limit, int weaponFlags,
+void CNWeapon::initWeapon(CNLevelHost* owner, b2Body* body, unsigned limit, int weaponFlags,
                           float streakFade) {
-    level = owner;
+    levelHost = owner;
     eventId = CNGameEvents::nextWeaponId();
     maxRebounds = limit;
     flags = weaponFlags;
@@ -24,9 +24,9 @@ void CNWeapon::initWeapon(LevelLayer* owner, b2Body* body, unsigned limit, int w
     if (body) setPosition(CNConvertToScene(body->GetPosition()));
     streak =
         engine::MotionStreak::create(streakFade, 1, 8, engine::Color3B(255, 255, 255), "scene/streak.png");
-    if (streak && level) {
+    if (streak && levelHost) {
         streak->setPosition(getPosition());
-        level->addChild(streak);
+        levelHost->getHostNode()->addChild(streak);
     }
     scheduleUpdate();
 }
@@ -84,7 +84,7 @@ void CNWeapon::end(bool explode) {
     CNGameEvents::Cause self;
     self.weapon = eventId;
     CNGameEvents::listener()->onExplosion(source, CNGameEvents::openBlast(source), self);
-    if (level) level->blast(getPosition(), 40, 80);
+    if (levelHost) levelHost->blast(getPosition(), 40, 80);
     CNGameEvents::closeBlast();
     CNPlayEffect("shouleibaozha.wav");
     engine::Animation* boom =

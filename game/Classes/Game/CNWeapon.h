@@ -8,7 +8,6 @@
 namespace engine {
 class MotionStreak;
 }
-class LevelLayer;
 
 class CNWeapon : public PhysicsSprite {
 public:
@@ -29,8 +28,8 @@ public:
     void removeSelf();
 
 protected:
-    // The body is flying already; the trail is added to the level layer.
-    void initWeapon(LevelLayer* level, b2Body* body, unsigned limit, int weaponFlags, float streakFade);
+    // The body is flying already; the trail is added to the level.
+    void initWeapon(CNLevelHost* level, b2Body* body, unsigned limit, int weaponFlags, float streakFade);
     // Sprite and trail follow the body; `faceVelocity` turns the body to its direction of flight.
     void followBody(bool faceVelocity);
     // The rebound sound when the counter grew; the spark when asked for.
@@ -40,7 +39,6 @@ protected:
     void end(bool explode);
 
     int eventId = 0;
-    LevelLayer* level = nullptr;  // the level layer owns the container holding this
     unsigned soundedRebounds = 0;
     unsigned rebounds = 0;
     unsigned maxRebounds = 0;

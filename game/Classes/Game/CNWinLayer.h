@@ -5,5 +5,5 @@
 
 class CNWinLayer : public CNFinishLayer {
 public:
-    static CNWinLayer* create(int score, int stars, int sceneIndex, int levelIndex);
+    static CNWinLayer* create(CNLevelHost* level, int score, int stars, int sceneIndex, int levelIndex);
 };

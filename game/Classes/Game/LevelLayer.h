@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "CNContactRules.h"
+#include "CNHeadsUpBar.h"
+#include "CNLevelHost.h"
+#include "CNStageBackdrop.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
@@ -21,35 +25,20 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class CNBarrier;
 class CNBomb;
 class CNBoomerang;
 class CNStab;
-class CNCompanion;
-class CNCover;
-class CNEnemy;
-class CNExplosive;
-class CNGun;
 class CNHelpLayer;
 class CNRole;
-class CNRotaryBoard;
-class CNShield;
-class CNTerrain;
-class CNWall;
 class CNWeaponIcon;
-class CNLevelCode;
 
-class LevelLayer : public engine::Layer, public b2ContactListener {
+class LevelLayer : public engine::Layer, public b2ContactListener, public CNLevelHost {
 public:
-    // Tags of the child containers and of the children the loop looks for.
-    enum ContainerTag { DARTS = 0, BOMBS = 1, BACK_FLAGS = 2, COMPANIONS = 3, STABS = 8 };
-    static constexpr int kBubbleTag = 6;
-    static constexpr int kSmokeTag = 7;
+    // Tags of the level in its scene and of the screens over it.
     static constexpr int kLayerTag = 0;
     static constexpr int kPauseLayerTag = 1;
     static constexpr int kWinLayerTag = 2;
     static constexpr int kLoseLayerTag = 3;
-    static constexpr float kStep = 1.0f / 60;
     // Weapon icons sit this far apart on the bar.
     static constexpr float kSlotSpacing = 28;
     static constexpr int kSlots = 5;
@@ -91,7 +80,7 @@ public:
     ~LevelLayer() override;
 
     bool init() override;
-    void onEnter() override;
+    void onEnter() override { Layer::onEnter(); }
     void update(float dt) override;
     void keyBackClicked() override;
     void ccTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
@@ -106,32 +95,15 @@ public:
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
 
-    // Building the level.
-    void loadLevel();
-    void initPhysics();
-    CNWall* createWall();
-    CNTerrain* createTerrain(const engine::Vec2& position, int angle, int shape, int variant);
-    CNRole* createRole(const engine::Vec2& position);
-    CNBarrier* createBarrier(const engine::Vec2& position, int angle, int material, int variant);
-    CNRotaryBoard* createRotaryBoard(const engine::Vec2& position, int size, int direction);
-    CNCompanion* createCompanion(const engine::Vec2& position, int strength);
-    CNEnemy* createEnemy(const engine::Vec2& position, int type, int variant, bool mirrored, bool fast);
-    CNShield* createShield(const engine::Vec2& position, int direction);
-    CNCover* createCover(const engine::Vec2& position);
-    CNExplosive* createExplosive(const engine::Vec2& position);
-    engine::Node* createBackFlag(const engine::Vec2& position);
-    CNGun* createGun(const engine::Vec2& position, int angle, int variant);
-
     // Weapons; `aim` in points from the thrower.
     CNBoomerang* createBoomerang(const engine::Vec2& position, const engine::Vec2& aim, unsigned maxRebounds);
     CNBoomerang* createTriBoomerang(const engine::Vec2& position, const engine::Vec2& aim);
-    CNBomb* createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode);
+    CNBomb* createBomb(const engine::Vec2& position, const engine::Vec2& aim, int mode) override;
     CNStab* createStab(const engine::Vec2& position, const engine::Vec2& aim);
     // Throws the first weapon of the bar along throwAim.
     void emitWeapon();
-    // Pushes and hits everything within `radius` points of `point` (layer points) and shakes the
-    // level.
-    void blast(const engine::Vec2& point, float force, float radius);
+    void blast(const engine::Vec2& point, float force, float radius) override;
+    void shake(float duration, float strength) override;
     // The target mark sits this far up and left of the finger (0.14 inch).
     static float targetOffset();
     // A press below this height (layer points) is on the heads-up bar: it works the bar, it
@@ -139,13 +111,11 @@ public:
     float hudTop() const;
 
     // Called by the elements.
-    void createNumberBubble(const engine::Vec2& point, int value, float delay);
-    // How wide the bubble of a value is drawn.
-    static float bubbleWidth(int value);
-    bool isExploding() const;
-    bool hasNumberBubble() const;
-    bool hasNinjaSmoke() const;
-    bool isAllBarrierStoped() const;
+    void createNumberBubble(const engine::Vec2& point, int value, float delay) override;
+    bool isExploding() const { return surveyField().exploding; }
+    bool hasNumberBubble() const { return surveyField().numberBubble; }
+    bool hasNinjaSmoke() const { return surveyField().ninjaSmoke; }
+    bool isAllBarrierStoped() const { return surveyField().barriersStopped; }
     // No weapon in flight, nothing burning, every barrier at rest.
     bool isQuiet() const;
     // The four questions above, answered in one look at the layer's children (the level's end
@@ -171,19 +141,22 @@ public:
     void closePopLayer(engine::Ref* sender);
 
     // State, for the screens over the level and for checks.
-    int getSceneIndex() const { return sceneIndex; }
-    int getLevelIndex() const { return levelIndex; }
-    b2World* getWorld() const { return world.get(); }
+    engine::Node* getHostNode() override { return this; }
+    int getSceneIndex() const override { return sceneIndex; }
+    int getLevelIndex() const override { return levelIndex; }
+    b2World* getWorld() const override { return world.get(); }
     CNRole* getRole() const { return role; }
     const std::vector<engine::RefPtr<CNWeaponIcon>>& getWeaponQueue() const { return weaponQueue; }
     int getWeaponCount() const { return weaponCount; }
     engine::Node* getWeaponBar() const { return weaponBar; }
-    engine::Sprite* getHudBar() const { return hudBar; }
-    engine::Label* getScoreLabel() const { return scoreLabel; }
-    engine::Node* getDecoration() const { return decoration; }
-    // The child container of a ContainerTag, looked up every frame: kept from the level's build
-    // rather than searched among the layer's children; null before the level is built.
-    engine::Node* getContainer(int tag) const;
+    engine::Sprite* getHudBar() const { return hud.getBar(); }
+    engine::Label* getScoreLabel() const { return hud.getScoreLabel(); }
+    engine::Node* getDecoration() const { return backdrop.getDecoration(); }
+    // Looked up every frame: kept from the level's build rather than searched among the layer's
+    // children.
+    engine::Node* getContainer(int tag) const override {
+        return tag >= 0 && tag <= STABS ? containers[tag].get() : nullptr;
+    }
     int getScore() const { return score; }
     void addScore(int points) { score += points; }
     int getBestScore() const { return bestScore; }
@@ -195,36 +168,27 @@ public:
     bool isLoadFailed() const { return loadFailed; }
     bool isResultPending() const { return resultPending; }
     bool isInputEnabled() const { return inputEnabled; }
-    bool isNewRecord() const { return newRecord; }
-    bool isTouching() const { return touching; }
+    bool isNewRecord() const override { return newRecord; }
+    bool isTouching() const override { return touching; }
+    bool hasWeaponLeft() const override { return !weaponQueue.empty(); }
+    int nextWeaponKind() const override;
     const engine::Vec2& getTouchPoint() const { return touchPoint; }
     // Where the press being dragged aims: beside a finger, so that it does not hide the mark, and
     // right at a mouse pointer, which hides nothing.
-    engine::Vec2 getAimTarget() const { return touchPoint + engine::Vec2(-aimOffset, aimOffset); }
+    engine::Vec2 getAimTarget() const override { return touchPoint + engine::Vec2(-aimOffset, aimOffset); }
     CNHelpLayer* getHelpLayer() const { return helpLayer; }
-    engine::Sprite* getAirship() const { return airship; }
-    engine::Sprite* getLightLeft() const { return lightLeft; }
-    engine::Sprite* getLightRight() const { return lightRight; }
+    engine::Sprite* getAirship() const { return backdrop.getAirship(); }
+    engine::Sprite* getLightLeft() const { return backdrop.getLightLeft(); }
+    engine::Sprite* getLightRight() const { return backdrop.getLightRight(); }
     // The role's position remembered from the level file (last entry wins).
     bool hasRolePosition() const { return rolePositionSeen; }
     const engine::Vec2& getThrowAim() const { return throwAim; }
-    long long getRollingSoundTime() const { return rollingSoundTime; }
-    void setRollingSoundTime(long long seconds) { rollingSoundTime = seconds; }
 
 private:
-    void buildBackground();
-    void buildStars();
-    void buildAirship();
-    void buildLights();
-    void buildTrain();
-    void buildFrame();
-    void buildHud();
-    void addHelpOverlay();
-    void moveAirship();
-    void rotateLight();
+    // The builder fills the level's world, containers, weapons and role.
+    friend class CNLevelBuilder;
 
-    void loadElement(const CNLevelCode& code, const engine::Vec2& position, int angle);
-    void addWeaponIcon(int kind);
+    void addHelpOverlay();
     int countInFlight() const;
     int countCaged() const;
     void showResult();
@@ -237,7 +201,7 @@ private:
     void beginPress(const std::vector<engine::Touch*>& touches);
     void endPractice(bool left);
 
-    long long rollingSoundTime = 0;
+    CNContactRules contactRules;
     CNHelpLayer* helpLayer = nullptr;  // in the scene, not owned
     int sceneIndex = 0;
     int levelIndex = 0;
@@ -251,28 +215,18 @@ private:
     std::vector<engine::RefPtr<CNWeaponIcon>> weaponQueue;
     int weaponCount = 0;
     engine::Node* weaponBar = nullptr;  // child of the bar
-    engine::Label* scoreLabel = nullptr;
     int score = 0;
     int bestScore = 0;
     int stars = 0;
     bool won = false;
     bool lost = false;
     bool finished = false;
-    engine::Sprite* hudBar = nullptr;
     engine::Vec2 throwAim;
     bool resultPending = true;
     bool inputEnabled = true;
     bool newRecord = false;
-    engine::Sprite* airship = nullptr;
-    int airshipMinX = 0;
-    int airshipMaxX = 0;
-    int airshipDirection = 1;
-    engine::Sprite* lightLeft = nullptr;
-    engine::Sprite* lightRight = nullptr;
-    int lightLeftDirection = 1;
-    int lightRightDirection = 1;
-
-    engine::Node* decoration = nullptr;  // child
+    CNStageBackdrop backdrop;
+    CNHeadsUpBar hud;
     std::string levelFile;
     engine::Vec2 rolePosition;
     bool rolePositionSeen = false;

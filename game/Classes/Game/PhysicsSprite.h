@@ -9,6 +9,8 @@
 
 #include "engine/scene/Sprite.h"
 
+class CNLevelHost;
+
 class PhysicsSprite : public engine::Sprite {
 public:
     PhysicsSprite();
@@ -31,8 +33,16 @@ public:
     // Picture by name (frame first, file second), or a stand-in of that size.
     bool initWithImage(const std::string& name, const engine::Size& placeholderSize);
 
+    // The level that made the element; it holds the element, so it outlives it. None for an
+    // element made on its own (a check's).
+    void setLevelHost(CNLevelHost* host) { levelHost = host; }
+    CNLevelHost* getLevelHost() const { return levelHost; }
+
     // Leaving the tree for good takes the body with it, so no contact can reach a freed sprite.
     void cleanup() override;
+
+protected:
+    CNLevelHost* levelHost = nullptr;
 
 private:
     int kind = -1;

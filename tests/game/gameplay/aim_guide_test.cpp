@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CNLevelBuilder.h"
 #include "CNAimGuide.h"
 #include "CNBarrier.h"
 #include "CNRole.h"
@@ -122,7 +123,7 @@ TEST_F(AimGuideTest, OffByDefaultOnItTakesTheEyeLinesPlaceWhileAiming) {
 TEST_F(AimGuideTest, DartPathsEndWhereTheDartsFirstRebound) {
     LevelLayer* layer = start(true);
     // A stone block in the single dart's way, held where it is when hit.
-    CNBarrier* block = layer->createBarrier(engine::Vec2(200, 200), 30, 3, 5);
+    CNBarrier* block = CNLevelBuilder(*layer).createBarrier(engine::Vec2(200, 200), 30, 3, 5);
     ASSERT_NE(block, nullptr);
     block->getPhysicsBody()->SetType(b2_staticBody);
     const engine::Vec2 hand = layer->getRole()->getPosition();

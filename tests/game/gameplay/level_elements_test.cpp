@@ -3,6 +3,7 @@
 // boards, and the protection of a covered shield bearer.
 #include <box2d/box2d.h>
 
+#include "CNLevelBuilder.h"
 #include "CNBarrier.h"
 #include "CNBomb.h"
 #include "CNBoomerang.h"
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(LevelElementsTest, ACageOfStrengthTwoNeedsThreeHits) {
     LevelLayer* layer = arena();
-    CNCompanion* cage = layer->createCompanion(engine::Vec2(400, 200), 2);
+    CNCompanion* cage = CNLevelBuilder(*layer).createCompanion(engine::Vec2(400, 200), 2);
     const int scoreBefore = layer->getScore();
     for (int hit = 1; hit <= 3; ++hit) {
         SCOPED_TRACE(hit);
@@ -47,16 +48,16 @@ TEST_F(LevelElementsTest, ACageOfStrengthTwoNeedsThreeHits) {
 
 TEST_F(LevelElementsTest, AFallingBlockFreesACageAtOnce) {
     LevelLayer* layer = arena();
-    CNCompanion* cage = layer->createCompanion(engine::Vec2(300, 60), 2);
-    layer->createBarrier(engine::Vec2(300, 150), 0, 2, 1);  // a stone pillar above it
+    CNCompanion* cage = CNLevelBuilder(*layer).createCompanion(engine::Vec2(300, 60), 2);
+    CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 150), 0, 2, 1);  // a stone pillar above it
     for (int frame = 0; frame < 120 && cage->getHitPoints() > 0; ++frame) driver.runFrame();
     EXPECT_EQ(cage->getHitPoints(), 0);
 }
 
 TEST_F(LevelElementsTest, ExplosivesSetEachOtherOffTenFramesApart) {
     LevelLayer* layer = arena();
-    CNExplosive* first = layer->createExplosive(engine::Vec2(200, 53));
-    CNExplosive* second = layer->createExplosive(engine::Vec2(264, 53));  // 2 m away
+    CNExplosive* first = CNLevelBuilder(*layer).createExplosive(engine::Vec2(200, 53));
+    CNExplosive* second = CNLevelBuilder(*layer).createExplosive(engine::Vec2(264, 53));  // 2 m away
     engine::RefPtr<CNExplosive> keepFirst(first), keepSecond(second);
     first->setIgnited(true);  // as a weapon leaves it: fuse 0
     driver.runFrame();
@@ -74,9 +75,9 @@ TEST_F(LevelElementsTest, ExplosivesSetEachOtherOffTenFramesApart) {
 // sets off its neighbour, a score bubble rises and fades and a puff of smoke comes and goes.
 TEST_F(LevelElementsTest, TheEndRulesSeeTheFieldSettle) {
     LevelLayer* layer = arena();
-    layer->createBarrier(engine::Vec2(400, 250), 1, 2, 1);  // a wooden block, falling
-    CNExplosive* fused = layer->createExplosive(engine::Vec2(120, 53));
-    layer->createExplosive(engine::Vec2(184, 53));  // set off by the first one's blast
+    CNLevelBuilder(*layer).createBarrier(engine::Vec2(400, 250), 1, 2, 1);  // a wooden block, falling
+    CNExplosive* fused = CNLevelBuilder(*layer).createExplosive(engine::Vec2(120, 53));
+    CNLevelBuilder(*layer).createExplosive(engine::Vec2(184, 53));  // set off by the first one's blast
     engine::RefPtr<engine::Node> smoke(engine::Node::create());
     std::vector<LevelLayer::FieldSurvey> seen;
     for (int frame = 0; frame < 320; ++frame) {
@@ -114,7 +115,7 @@ TEST_F(LevelElementsTest, TheEndRulesSeeTheFieldSettle) {
 
 TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
     LevelLayer* layer = arena();
-    CNGun* gun = layer->createGun(engine::Vec2(400, 200), 0, 0);
+    CNGun* gun = CNLevelBuilder(*layer).createGun(engine::Vec2(400, 200), 0, 0);
     engine::Node* bombs = layer->getChildByTag(LevelLayer::BOMBS);
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(300, 200), engine::Vec2(1, 0), 8));
     for (int frame = 0; frame < 30 && dart->getPhysicsBody(); ++frame) driver.runFrame();
@@ -130,20 +131,20 @@ TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
 TEST_F(LevelElementsTest, APatrolTurnsAtABackFlag) {
     LevelLayer* layer = arena();
     CNEnemy* runner =
-        layer->createEnemy(engine::Vec2(300, 100), 0, 0, true, false);  // facing left, runs left
+        CNLevelBuilder(*layer).createEnemy(engine::Vec2(300, 100), 0, 0, true, false);  // facing left, runs left
     ASSERT_NE(runner, nullptr);
     EXPECT_LT(runner->getSpeedX(), 0);
-    layer->createBackFlag(engine::Vec2(280, 100));
+    CNLevelBuilder(*layer).createBackFlag(engine::Vec2(280, 100));
     const float startScale = runner->getScaleX();
     driver.runFrames(60);  // 0.384 points a frame: reaches the flag's square after about 26 frames
     EXPECT_GT(runner->getSpeedX(), 0);
     EXPECT_EQ(runner->getScaleX(), -startScale);
     EXPECT_GT(runner->getPhysicsBody()->GetPosition().x * 32, 270.0f);
 
-    CNEnemy* climber = layer->createEnemy(engine::Vec2(100, 200), 2, 2, false, true);  // vertical, fast
+    CNEnemy* climber = CNLevelBuilder(*layer).createEnemy(engine::Vec2(100, 200), 2, 2, false, true);  // vertical, fast
     ASSERT_NE(climber, nullptr);
     EXPECT_GT(climber->getSpeedY(), 0);
-    layer->createBackFlag(engine::Vec2(100, 215));
+    CNLevelBuilder(*layer).createBackFlag(engine::Vec2(100, 215));
     driver.runFrames(30);
     EXPECT_LT(climber->getSpeedY(), 0);
     EXPECT_EQ(climber->getScaleX(), 1);  // keeps its facing
@@ -151,14 +152,14 @@ TEST_F(LevelElementsTest, APatrolTurnsAtABackFlag) {
 
 TEST_F(LevelElementsTest, ARotaryBoardTurnsAQuarterCircleEachTwoSeconds) {
     LevelLayer* layer = arena();
-    CNRotaryBoard* clockwise = layer->createRotaryBoard(engine::Vec2(300, 200), 1, 1);
+    CNRotaryBoard* clockwise = CNLevelBuilder(*layer).createRotaryBoard(engine::Vec2(300, 200), 1, 1);
     driver.runFrames(60);
     EXPECT_NEAR(clockwise->getRotation(), 45, 0.5f);
 }
 
 TEST_F(LevelElementsTest, ACoveredShieldBearerIsSafeFromDartsUntilTheCoverBreaks) {
     LevelLayer* layer = arena();
-    CNEnemy* bearer = layer->createEnemy(engine::Vec2(400, 100), 1, 2, false, false);
+    CNEnemy* bearer = CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 2, false, false);
     ASSERT_NE(bearer->getCover(), nullptr);
     ASSERT_TRUE(bearer->isProtected());
     engine::RefPtr<CNStab> stab(layer->createStab(engine::Vec2(364, 90), engine::Vec2(1, 0)));
@@ -173,7 +174,7 @@ TEST_F(LevelElementsTest, ACoveredShieldBearerIsSafeFromDartsUntilTheCoverBreaks
     EXPECT_FALSE(bearer->getShield()->isLocked());
 
     // A blast kills a covered bearer outright.
-    CNEnemy* other = layer->createEnemy(engine::Vec2(150, 100), 1, 2, false, false);
+    CNEnemy* other = CNLevelBuilder(*layer).createEnemy(engine::Vec2(150, 100), 1, 2, false, false);
     layer->blast(engine::Vec2(150, 100), 40, 80);
     EXPECT_EQ(other->getHitPoints(), 0);
     driver.runFrame();
@@ -188,7 +189,7 @@ using ShieldBearerTest = LevelElementsTest;
 
 TEST_F(ShieldBearerTest, ADartOnTheShieldKnocksItOffAndProtectsTheBearer) {
     LevelLayer* layer = arena();
-    CNEnemy* bearer = layer->createEnemy(engine::Vec2(400, 100), 1, 1, false, false);  // shield on the right
+    CNEnemy* bearer = CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 1, false, false);  // shield on the right
     ASSERT_NE(bearer->getShield(), nullptr);
     engine::RefPtr<CNShield> shield(bearer->getShield());
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(440, 86), engine::Vec2(-1, 0), 8));
@@ -199,7 +200,7 @@ TEST_F(ShieldBearerTest, ADartOnTheShieldKnocksItOffAndProtectsTheBearer) {
 
 TEST_F(ShieldBearerTest, ADartOnTheBearerKillsItAndKnocksTheShieldOff) {
     LevelLayer* layer = arena();
-    engine::RefPtr<CNEnemy> bearer(layer->createEnemy(engine::Vec2(400, 100), 1, 1, false, false));
+    engine::RefPtr<CNEnemy> bearer(CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 1, false, false));
     engine::RefPtr<CNShield> shield(bearer->getShield());
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(360, 100), engine::Vec2(1, 0), 8));
     driver.runFrames(8);
@@ -213,15 +214,15 @@ TEST_F(ShieldBearerTest, ADartOnTheBearerKillsItAndKnocksTheShieldOff) {
 
 TEST_F(LevelElementsTest, ACrateStopsABombAndStoneAndIronNeverBreak) {
     LevelLayer* layer = arena();
-    layer->createBarrier(engine::Vec2(300, 52), 0, 1, 2);
+    CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 52), 0, 1, 2);
     engine::RefPtr<CNBomb> bomb(layer->createBomb(engine::Vec2(250, 52), engine::Vec2(1, 0), CNBomb::THROWN));
     driver.runFrames(10);
     EXPECT_EQ(bomb->getPhysicsBody(), nullptr);
 
     resetEngine();
     layer = arena();
-    engine::RefPtr<CNBarrier> stone(layer->createBarrier(engine::Vec2(200, 75), 0, 2, 0));
-    engine::RefPtr<CNBarrier> iron(layer->createBarrier(engine::Vec2(240, 48), 0, 3, 5));
+    engine::RefPtr<CNBarrier> stone(CNLevelBuilder(*layer).createBarrier(engine::Vec2(200, 75), 0, 2, 0));
+    engine::RefPtr<CNBarrier> iron(CNLevelBuilder(*layer).createBarrier(engine::Vec2(240, 48), 0, 3, 5));
     layer->blast(engine::Vec2(220, 60), 40, 80);
     driver.runFrames(5);
     EXPECT_NE(stone->getParent(), nullptr);

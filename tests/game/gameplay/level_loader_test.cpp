@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CNLevelBuilder.h"
 #include "CNBarrier.h"
 #include "CNCompanion.h"
 #include "CNCover.h"
@@ -166,16 +167,16 @@ TEST_F(LevelLoaderTest, MoreThanFiveWeaponsRunPastTheSlotsInFileOrder) {
 TEST_F(LevelLoaderTest, AnglesTurnSpritesClockwiseAndBodiesCounterClockwise) {
     useLevels("dispatch");
     LevelLayer* layer = LevelLayer::createLevel(0, 0);
-    CNTerrain* terrain = layer->createTerrain(engine::Vec2(100, 100), 45, 1, 0);
+    CNTerrain* terrain = CNLevelBuilder(*layer).createTerrain(engine::Vec2(100, 100), 45, 1, 0);
     ASSERT_NE(terrain, nullptr);
     EXPECT_FLOAT_EQ(terrain->getRotation(), 45);
     EXPECT_NEAR(terrain->getPhysicsBody()->GetAngle(), -b2_pi / 4, 1e-6f);
-    CNBarrier* barrier = layer->createBarrier(engine::Vec2(200, 100), -90, 2, 0);
+    CNBarrier* barrier = CNLevelBuilder(*layer).createBarrier(engine::Vec2(200, 100), -90, 2, 0);
     ASSERT_NE(barrier, nullptr);
     EXPECT_FLOAT_EQ(barrier->getRotation(), -90);
     EXPECT_NEAR(barrier->getPhysicsBody()->GetAngle(), b2_pi / 2, 1e-6f);
     // Terrain pictures sit on whole points, the body at the exact place.
-    CNTerrain* half = layer->createTerrain(engine::Vec2(10.6f, 20.2f), 0, 0, 0);
+    CNTerrain* half = CNLevelBuilder(*layer).createTerrain(engine::Vec2(10.6f, 20.2f), 0, 0, 0);
     EXPECT_EQ(half->getPosition(), engine::Vec2(11, 20));
     EXPECT_NEAR(half->getPhysicsBody()->GetPosition().x, 10.6f / 32, 1e-6f);
 }

@@ -2,6 +2,7 @@
 // crates, penetrating and explosive darts, blasts, and the throw gesture.
 #include <box2d/box2d.h>
 
+#include "CNLevelBuilder.h"
 #include "CNBarrier.h"
 #include "CNBomb.h"
 #include "CNBoomerang.h"
@@ -112,7 +113,7 @@ TEST_F(WeaponsTest, AStabEndsOnItsEighthRebound) {
 
 TEST_F(WeaponsTest, ADartPassesThroughGlassAndBreaksItButBouncesOffWood) {
     LevelLayer* layer = arena();
-    ASSERT_NE(layer->createBarrier(engine::Vec2(300, 200), 0, 0, 0), nullptr);  // glass block
+    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 200), 0, 0, 0), nullptr);  // glass block
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(240, 200), engine::Vec2(1, 0), 8));
     driver.runFrames(20);  // 150 points: through the block
     EXPECT_EQ(barriers(layer), 0);
@@ -121,7 +122,7 @@ TEST_F(WeaponsTest, ADartPassesThroughGlassAndBreaksItButBouncesOffWood) {
 
     resetEngine();
     layer = arena();
-    ASSERT_NE(layer->createBarrier(engine::Vec2(300, 53), 0, 1, 4), nullptr);  // wood block on the floor
+    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 53), 0, 1, 4), nullptr);  // wood block on the floor
     dart = layer->createBoomerang(engine::Vec2(200, 53), engine::Vec2(1, 0), 8);
     driver.runFrames(20);
     EXPECT_EQ(barriers(layer), 1);
@@ -131,7 +132,7 @@ TEST_F(WeaponsTest, ADartPassesThroughGlassAndBreaksItButBouncesOffWood) {
 
 TEST_F(WeaponsTest, ACrateStopsADartAndBreaks) {
     LevelLayer* layer = arena();
-    ASSERT_NE(layer->createBarrier(engine::Vec2(300, 52), 0, 1, 2), nullptr);
+    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 52), 0, 1, 2), nullptr);
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(200, 52), engine::Vec2(1, 0), 8));
     driver.runFrames(20);
     EXPECT_EQ(barriers(layer), 0);
@@ -142,8 +143,8 @@ TEST_F(WeaponsTest, APenetratingDartPassesBarriersAndFliesToItsLimit) {
     BKDataGame::shareGame()->characterID = 3;
     LevelLayer* layer = arena();
     ASSERT_EQ(layer->getRole()->getFlags(), 4);
-    ASSERT_NE(layer->createBarrier(engine::Vec2(300, 53), 0, 1, 2), nullptr);  // a crate
-    ASSERT_NE(layer->createBarrier(engine::Vec2(400, 53), 0, 2, 0), nullptr);  // stone
+    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 53), 0, 1, 2), nullptr);  // a crate
+    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(400, 53), 0, 2, 0), nullptr);  // stone
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(200, 53), engine::Vec2(1, 0), 2));
     driver.runFrames(20);
     EXPECT_EQ(barriers(layer), 1);  // the crate broke, the stone stands
@@ -157,7 +158,7 @@ TEST_F(WeaponsTest, AnExplosiveDartBlastsWhereItEnds) {
     BKDataGame::shareGame()->characterID = 2;
     LevelLayer* layer = arena();
     ASSERT_EQ(layer->getRole()->getFlags(), 2);
-    CNCompanion* near = layer->createCompanion(engine::Vec2(440, 250), 5);
+    CNCompanion* near = CNLevelBuilder(*layer).createCompanion(engine::Vec2(440, 250), 5);
     ASSERT_NE(near, nullptr);
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(300, 200), engine::Vec2(1, 0), 1));
     while (dart->getPhysicsBody()) driver.runFrame();
@@ -167,9 +168,9 @@ TEST_F(WeaponsTest, AnExplosiveDartBlastsWhereItEnds) {
 
 TEST_F(WeaponsTest, ABlastsReachEndsAtItsRadiusAndSparesDartsAndBombs) {
     LevelLayer* layer = arena();
-    CNBarrier* atEdge = layer->createBarrier(engine::Vec2(180, 100), 0, 2, 0);
-    CNBarrier* atCentre = layer->createBarrier(engine::Vec2(100, 100), 0, 3, 5);
-    CNBarrier* inside = layer->createBarrier(engine::Vec2(100, 140), 0, 3, 5);
+    CNBarrier* atEdge = CNLevelBuilder(*layer).createBarrier(engine::Vec2(180, 100), 0, 2, 0);
+    CNBarrier* atCentre = CNLevelBuilder(*layer).createBarrier(engine::Vec2(100, 100), 0, 3, 5);
+    CNBarrier* inside = CNLevelBuilder(*layer).createBarrier(engine::Vec2(100, 140), 0, 3, 5);
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(130, 100), engine::Vec2(0, 1), 8));
     const b2Vec2 dartVelocity = dart->getPhysicsBody()->GetLinearVelocity();
     for (CNBarrier* b : {atEdge, atCentre, inside}) b->getPhysicsBody()->SetGravityScale(0);

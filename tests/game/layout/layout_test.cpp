@@ -196,11 +196,13 @@ const std::vector<Screen>& screens() {
         overLevel(
             "help", [] { return CNHelpLayer::create(nullptr); }, 10, 30),
         overLevel(
-            "pause", [] { return CNPauseLayer::create(); }, 1, 30),
+            "pause", [] { return CNPauseLayer::create(nullptr); }, 1, 30),
         overLevel(
-            "win", [] { return CNWinLayer::create(19000, 3, 0, 3); }, 1, 300, LevelLayer::kWinLayerTag),
+            "win", [] { return CNWinLayer::create(nullptr, 19000, 3, 0, 3); }, 1, 300,
+            LevelLayer::kWinLayerTag),
         overLevel(
-            "lose", [] { return CNLoseLayer::create(1200, 0, 0, 3); }, 1, 200, LevelLayer::kLoseLayerTag),
+            "lose", [] { return CNLoseLayer::create(nullptr, 1200, 0, 0, 3); }, 1, 200,
+            LevelLayer::kLoseLayerTag),
     };
     return all;
 }

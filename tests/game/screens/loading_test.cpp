@@ -12,6 +12,7 @@
 #include "net/BKNetWrapper.h"
 #include "CNLoadingScene.h"
 #include "dialogs/CNDlgLayer.h"
+#include "engine/core/RefPtr.h"
 #include "engine/runtime/NotificationCenter.h"
 #include "platform/MXBridge.h"
 #include "ui/SHDialogQueue.h"
@@ -176,7 +177,8 @@ TEST_F(LoadingTest, TheLoadingPictureFadesOutAndInOverOnePointTwoSecondsEach) {
     for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
         if (auto* loading = dynamic_cast<CNLoadingScene*>(child)) layer = loading;
     ASSERT_TRUE(layer && layer->getLoadingSprite());
-    engine::Sprite* picture = layer->getLoadingSprite();
+    // Kept: the loading ends within the 300 frames and the scene with its picture goes away.
+    engine::RefPtr<engine::Sprite> picture(layer->getLoadingSprite());
     // Frame by frame from the first: the darkest at 1.2 s, full again at 2.4 s, and so on.
     std::vector<int> opacity = {picture->getOpacity()};
     for (int frame = 1; frame <= 300; ++frame) {

@@ -31,6 +31,10 @@ protected:
         driver_->runFrame();
         return levelScene;
     }
+    // The level layer of a level scene: the screens over it are handed it.
+    static LevelLayer* layerOf(engine::Scene* levelScene) {
+        return dynamic_cast<LevelLayer*>(levelScene->getChildByTag(LevelLayer::kLayerTag));
+    }
     template <class Dialog>
     static int shown(engine::Scene* scene) {
         int count = 0;
@@ -43,7 +47,7 @@ protected:
 
 TEST_F(ResultsTest, StarsAppearOneByOneAndTheScoreCountsUp) {
     engine::Scene* level = pushLevel(0, 0);
-    CNWinLayer* win = CNWinLayer::create(5000, 2, 0, 0);
+    CNWinLayer* win = CNWinLayer::create(layerOf(level), 5000, 2, 0, 0);
     level->addChild(win, 1, LevelLayer::kWinLayerTag);
     driver_->runFrames(30);  // 0.5 s: the first star is in
     auto visibleStars = [win] {
@@ -66,7 +70,7 @@ TEST_F(ResultsTest, StarsAppearOneByOneAndTheScoreCountsUp) {
 TEST_F(ResultsTest, ALossWithoutLivesOffersLivesAndMenuStillLeaves) {
     BKDataGame::shareGame()->lives = 0;
     engine::Scene* level = pushLevel(0, 3);
-    engine::RefPtr<CNLoseLayer> lose(CNLoseLayer::create(100, 0, 0, 3));
+    engine::RefPtr<CNLoseLayer> lose(CNLoseLayer::create(layerOf(level), 100, 0, 0, 3));
     level->addChild(lose.get(), 1, LevelLayer::kLoseLayerTag);
     driver_->runFrame();
     lose->buttonResetCallback(nullptr);
@@ -80,7 +84,7 @@ TEST_F(ResultsTest, ALossWithoutLivesOffersLivesAndMenuStillLeaves) {
 
 TEST_F(ResultsTest, NextAfterTheLastLevelOfStageThreeGoesToTheLobbyAndTheFourthStage) {
     engine::Scene* level = pushLevel(2, 59);
-    CNWinLayer* win = CNWinLayer::create(9000, 3, 2, 59);
+    CNWinLayer* win = CNWinLayer::create(layerOf(level), 9000, 3, 2, 59);
     level->addChild(win, 1, LevelLayer::kWinLayerTag);
     driver_->runFrame();
     win->buttonNextCallback(nullptr);
@@ -93,7 +97,7 @@ TEST_F(ResultsTest, ReplayWithABrokenRecordShowsTheRankingFirst) {
     CNInfo::setIsFirstPlay(0, 4, false);
     CNInfo::setIsBreakRecord(0, 4, true);
     engine::Scene* level = pushLevel(0, 4);
-    engine::RefPtr<CNWinLayer> win(CNWinLayer::create(9000, 3, 0, 4));
+    engine::RefPtr<CNWinLayer> win(CNWinLayer::create(layerOf(level), 9000, 3, 0, 4));
     level->addChild(win.get(), 1, LevelLayer::kWinLayerTag);
     driver_->runFrame();
     win->buttonResetCallback(nullptr);
@@ -109,7 +113,7 @@ TEST_F(ResultsTest, ResumeActsOnceAndTheLevelRunsAgain) {
     ASSERT_TRUE(layer);
     layer->onExit();
     // Kept here so its state can be read after it removed itself.
-    engine::RefPtr<CNPauseLayer> pause(CNPauseLayer::create());
+    engine::RefPtr<CNPauseLayer> pause(CNPauseLayer::create(layer));
     level->addChild(pause.get(), 1, LevelLayer::kPauseLayerTag);
     driver_->runFrames(20);
     pause->buttonResumeCallback(nullptr);
@@ -125,7 +129,7 @@ TEST_F(ResultsTest, ReplayFromPauseKeepsTheLevelPendingAndAWayBackForgetsIt) {
     engine::Scene* level = pushLevel(0, 0);
     auto* layer = dynamic_cast<LevelLayer*>(level->getChildByTag(LevelLayer::kLayerTag));
     layer->onExit();
-    CNPauseLayer* pause = CNPauseLayer::create();
+    CNPauseLayer* pause = CNPauseLayer::create(layer);
     level->addChild(pause, 1, LevelLayer::kPauseLayerTag);
     driver_->runFrame();
     pause->buttonResetCallback(nullptr);
