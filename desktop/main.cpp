@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     desktop::LaunchOptions parsed;
     int exitCode = 0;
     if (!desktop::CommandLine::parseMain(argc, argv, VEXMOOR_SERVER_URL,
-                                         desktop::InstallLayout::resourcesDir(VEXMOOR_DEFAULT_RESOURCES), parsed,
-                                         exitCode))
+                                         desktop::InstallLayout::resourcesDir(VEXMOOR_DEFAULT_RESOURCES),
+                                         parsed, exitCode))
         return exitCode;
 
     // The game looks relative names up among its resources; a level file named on the command

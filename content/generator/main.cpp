@@ -16,8 +16,9 @@
 
 namespace {
 int usage() {
-    std::fprintf(stderr,
-                 "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N] | --icons DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: vexmoor-assets OUTDIR | --list | --sheet OUT.png [--only TEXT] [--jobs N] | --icons DIR\n");
     return 2;
 }
 }  // namespace

@@ -18,13 +18,13 @@
 #include "supports/SHUtility.h"
 
 const char* const CNLoadingScene::kEffects[28] = {
-    "rolling.mp3",         "anniujihuo2.wav",     "baohuzhaoposui.wav", "direncanjiao1.mp3",
-    "direncanjiao2.mp3",   "direncanjiao3.mp3",   "feibiaofantan1.wav", "feibiaofantan2.wav",
-    "feibiaofantan3.wav",  "zhadanfantan1.mp3",   "muxiangposui.wav",   "shouleibaozha.wav",
-    "tielongjisui.wav",    "jizhongtiexiang.wav", "xingjitishi.wav",    "level_start.mp3",
-    "zhayaotongbaozha.mp3", "jisuiboli.mp3",      "bg_lose.mp3",        "bg_win1.mp3",
-    "bg_win2.mp3",         "yanwudanbaozha2.wav", "dapaofashe.mp3",     "woman_cry1.mp3",
-    "woman_cry2.mp3",      "gun_fire1.mp3",       "gun_fire2.mp3",      "gun_fire3.mp3",
+    "rolling.mp3",          "anniujihuo2.wav",     "baohuzhaoposui.wav", "direncanjiao1.mp3",
+    "direncanjiao2.mp3",    "direncanjiao3.mp3",   "feibiaofantan1.wav", "feibiaofantan2.wav",
+    "feibiaofantan3.wav",   "zhadanfantan1.mp3",   "muxiangposui.wav",   "shouleibaozha.wav",
+    "tielongjisui.wav",     "jizhongtiexiang.wav", "xingjitishi.wav",    "level_start.mp3",
+    "zhayaotongbaozha.mp3", "jisuiboli.mp3",       "bg_lose.mp3",        "bg_win1.mp3",
+    "bg_win2.mp3",          "yanwudanbaozha2.wav", "dapaofashe.mp3",     "woman_cry1.mp3",
+    "woman_cry2.mp3",       "gun_fire1.mp3",       "gun_fire2.mp3",      "gun_fire3.mp3",
 };
 
 engine::Scene* CNLoadingScene::scene() {
@@ -115,4 +115,6 @@ engine::Scene* CNLoadingScene::enterLobby() {
     return lobby;
 }
 
-void CNLoadingScene::keyBackClicked() { MXSharers::showExitConfirmDlg(); }
+void CNLoadingScene::keyBackClicked() {
+    MXSharers::showExitConfirmDlg();
+}

@@ -55,7 +55,9 @@ std::string livesText() {
     return "X" + SHSupports::SHFormatter::formatDigitalsWithMaxLength(digits, 3, 0);
 }
 
-bool friendsBound() { return CNFacebookConnect::isBound(); }
+bool friendsBound() {
+    return CNFacebookConnect::isBound();
+}
 
 }  // namespace
 
@@ -122,7 +124,8 @@ void CNLobbyScene::buildTopBar() {
         lifeButton_->setPosition(w / 2 - 165, h - 30);
         menu->addChild(lifeButton_);
         const engine::Size& l = lifeButton_->getContentSize();
-        addCentred(lifeButton_, engine::Sprite::create("gongyong/mban5-1.png"), l.width / 2 + 15, l.height / 2);
+        addCentred(lifeButton_, engine::Sprite::create("gongyong/mban5-1.png"), l.width / 2 + 15,
+                   l.height / 2);
         livesLabel_ = label(livesText(), 15, engine::Size(40, 25));
         addCentred(lifeButton_, livesLabel_, 62, l.height / 2, 2);
         countdownLabel_ = label("", 15, engine::Size(50, 25));
@@ -143,8 +146,9 @@ void CNLobbyScene::buildTopBar() {
         addCentred(shop, text, s.width / 2 + 15, s.height / 2);
     }
 
-    facebookButton_ = engine::MenuItemImage::create("gongyong/anniu1.png", "gongyong/anniu2.png",
-                                                    "gongyong/anniu3.png", this, &CNLobbyScene::clickFaceBook);
+    facebookButton_ =
+        engine::MenuItemImage::create("gongyong/anniu1.png", "gongyong/anniu2.png", "gongyong/anniu3.png",
+                                      this, &CNLobbyScene::clickFaceBook);
     if (facebookButton_) {
         facebookButton_->setPosition(w / 2 + 111, barY);
         menu->addChild(facebookButton_);
@@ -155,7 +159,8 @@ void CNLobbyScene::buildTopBar() {
         facebookLabel_ = label("FACEBOOK", 13, engine::Size(95, 25));
         facebookLabel_->setColor(engine::Color3B(10, 78, 158));
         addCentred(facebookButton_, facebookLabel_, 86, f.height / 2);
-        badge_ = SHBadgeNumber::create("gongyong/ts_db.png", 0, "Helvetica-Bold", 12, engine::Color3B(255, 255, 255), 99);
+        badge_ = SHBadgeNumber::create("gongyong/ts_db.png", 0, "Helvetica-Bold", 12,
+                                       engine::Color3B(255, 255, 255), 99);
         if (badge_) {
             badge_->setScale(0.8f);
             addCentred(facebookButton_, badge_, 40, 35, 3);
@@ -203,7 +208,8 @@ void CNLobbyScene::buildStagePages() {
                          : engine::MenuItemImage::create("menu/s_mban4.png", "menu/s_mban4.png");
             if (!button) continue;
             button->setScale(0.9f);
-            button->setPosition(75 + 130 * static_cast<float>(column), 0.46f * layer->getContentSize().height);
+            button->setPosition(75 + 130 * static_cast<float>(column),
+                                0.46f * layer->getContentSize().height);
             engine::Menu* menu = engine::Menu::create(button, nullptr);
             menu->setPosition(0, 0);
             layer->addChild(menu);
@@ -215,7 +221,8 @@ void CNLobbyScene::buildStagePages() {
             button->setTag(stage);
             stageButtons_[stage] = button;
             char title[64];
-            std::snprintf(title, sizeof title, "%s %d", languages->valueForString("Stage").c_str(), stage + 1);
+            std::snprintf(title, sizeof title, "%s %d", languages->valueForString("Stage").c_str(),
+                          stage + 1);
             engine::Label* text = label(title, 18, engine::Size(104, 24));
             text->setColor(engine::Color3B(253, 203, 16));
             addCentred(button, text, b.width / 2, 32, 2);
@@ -225,8 +232,8 @@ void CNLobbyScene::buildStagePages() {
     arrowMenu_ = engine::Menu::create();
     arrowMenu_->setPosition(0, 0);
     stagePanel_->addChild(arrowMenu_, 2);
-    leftArrow_ = engine::MenuItemImage::create("gongyong/mban3.png", "gongyong/mban3_1.png", "gongyong/mban3_2.png",
-                                               this, &CNLobbyScene::clickLeft);
+    leftArrow_ = engine::MenuItemImage::create("gongyong/mban3.png", "gongyong/mban3_1.png",
+                                               "gongyong/mban3_2.png", this, &CNLobbyScene::clickLeft);
     rightArrow_ = engine::MenuItemImage::create("gongyong/anniu7.png", "gongyong/anniu7_1.png",
                                                 "gongyong/anniu7_2.png", this, &CNLobbyScene::clickRight);
     if (leftArrow_ && rightArrow_) {
@@ -237,7 +244,8 @@ void CNLobbyScene::buildStagePages() {
         arrowMenu_->addChild(rightArrow_);
     }
     if (!indicator_) {
-        indicator_ = SHIndicator::create("gongyong/dian2.png", "gongyong/dian1.png", pageView_->getPagesNumber(), 0, 5);
+        indicator_ = SHIndicator::create("gongyong/dian2.png", "gongyong/dian1.png",
+                                         pageView_->getPagesNumber(), 0, 5);
         if (indicator_) addCentred(stagePanel_, indicator_, p.width / 2, pageView_->getPositionY() + 13, 2);
     }
     pageView_->gotoPage(CNInfo::getStageIndex() / 3, 0);
@@ -334,7 +342,8 @@ void CNLobbyScene::clickFaceBook(engine::Ref*) {
 }
 
 void CNLobbyScene::startFacebookLogin() {
-    BRUtility::showActivity(true, SHLanguages::curLanguages()->valueForString("Please wait a moment..."), true);
+    BRUtility::showActivity(true, SHLanguages::curLanguages()->valueForString("Please wait a moment..."),
+                            true);
     if (connect_) connect_->setListener(nullptr);
     connect_ = engine::RefPtr<CNFacebookConnect>::adopt(new CNFacebookConnect(this));
     connect_->start();
@@ -345,15 +354,17 @@ void CNLobbyScene::facebookConnectDidFinish() {
     BKDataShare::shareData()->StartLifeSchedule();
 }
 
-void CNLobbyScene::facebookConnectDidFail() { scheduleOnce(&CNLobbyScene::ErrorDlg, 0); }
+void CNLobbyScene::facebookConnectDidFail() {
+    scheduleOnce(&CNLobbyScene::ErrorDlg, 0);
+}
 
 void CNLobbyScene::ErrorDlg(float) {
     BRUtility::hideActivity();
     SHLanguages* languages = SHLanguages::curLanguages();
-    CNDlgLayer* dialog =
-        CNDlgLayer::create(languages->valueForString("Tips"),
-                           languages->valueForString("Error occurs while facebook's authorization, please retry."),
-                           CNDlgButtonOKCancel, this, true);
+    CNDlgLayer* dialog = CNDlgLayer::create(
+        languages->valueForString("Tips"),
+        languages->valueForString("Error occurs while facebook's authorization, please retry."),
+        CNDlgButtonOKCancel, this, true);
     SHUI::SHDialogQueue::shareQueue()->addDialog(dialog);
 }
 
@@ -372,12 +383,15 @@ void CNLobbyScene::updateLifeCountDown(float) {
     if (livesLabel_) livesLabel_->setString(livesText());
 }
 
-void CNLobbyScene::refreshUI(engine::Ref*) { updateLifeCountDown(0); }
+void CNLobbyScene::refreshUI(engine::Ref*) {
+    updateLifeCountDown(0);
+}
 
 void CNLobbyScene::showConnectedForm() {
     if (facebookLabel_) facebookLabel_->setString(SHLanguages::curLanguages()->valueForString("MESSAGE"));
     if (facebookIcon_) {
-        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("gongyong/xinxi.png")) {
+        if (engine::Texture2D* texture =
+                engine::TextureCache::getInstance()->addImage("gongyong/xinxi.png")) {
             facebookIcon_->setTexture(texture);
         }
     }
@@ -392,7 +406,7 @@ void CNLobbyScene::faceBookLoginRefresh(engine::Ref*) {
 void CNLobbyScene::ShowASLife(engine::Ref*) {
     BKDataShare* share = BKDataShare::shareData();
     std::size_t n = !share->getLifeReceives().friends.empty() ? share->getLifeReceives().friends.size()
-                                                               : share->getLifeRequests().friends.size();
+                                                              : share->getLifeRequests().friends.size();
     if (n < 1) return;
     schedule(&CNLobbyScene::ShowLight, 0.5f);
     if (light_) light_->setVisible(true);

@@ -37,7 +37,9 @@ CNSelectStageLayer* CNSelectStageLayer::create(int) {
     return engine::createAutoreleased<CNSelectStageLayer>([](CNSelectStageLayer& l) { return l.init(); });
 }
 
-CNSelectStageLayer::~CNSelectStageLayer() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+CNSelectStageLayer::~CNSelectStageLayer() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 bool CNSelectStageLayer::init() {
     if (!SHUI::SHDialogBase::init()) return false;
@@ -62,9 +64,9 @@ void CNSelectStageLayer::buildTitle() {
     char text[64];
     std::snprintf(text, sizeof text, "%s %d", SHLanguages::curLanguages()->valueForString("Stage").c_str(),
                   stage_ + 1);
-    engine::Label* name = engine::Label::create(text, "Helvetica-Bold", 20, engine::Size(200, 28),
-                                                engine::Label::HAlignment::CENTER,
-                                                engine::Label::VAlignment::CENTER);
+    engine::Label* name =
+        engine::Label::create(text, "Helvetica-Bold", 20, engine::Size(200, 28),
+                              engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
     name->setColor(engine::Color3B(253, 203, 16));
     name->setPosition(p.width / 2, y);
     panel_->addChild(name, 2);
@@ -188,7 +190,9 @@ void CNSelectStageLayer::clickClose(engine::Ref*) {
     close();
 }
 
-void CNSelectStageLayer::gameToLobby(engine::Ref*) { close(); }
+void CNSelectStageLayer::gameToLobby(engine::Ref*) {
+    close();
+}
 
 void CNSelectStageLayer::refreshUI() {
     engine::RefPtr<CNSelectStageLayer> keep(this);

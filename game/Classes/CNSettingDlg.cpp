@@ -55,9 +55,9 @@ void CNSettingDlg::addSwitchTexts(const engine::Vec2& track) {
     const char* texts[] = {"ON", "OFF"};
     const float dx[] = {-30, 30};
     for (int i = 0; i < 2; ++i) {
-        engine::Label* label =
-            engine::Label::create(languages->valueForString(texts[i]), "Font_Helvetica_Bold", 16, engine::Size(40, 50),
-                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+        engine::Label* label = engine::Label::create(
+            languages->valueForString(texts[i]), "Font_Helvetica_Bold", 16, engine::Size(40, 50),
+            engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
         label->setColor(engine::Color3B(40, 70, 7));
         label->setPosition(track.x + dx[i], track.y);
         addChild(label, 3);
@@ -77,8 +77,10 @@ bool CNSettingDlg::init() {
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 2);
-    musicTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this, &CNSettingDlg::ONMusic);
-    soundTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this, &CNSettingDlg::ONSound);
+    musicTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
+                                                &CNSettingDlg::ONMusic);
+    soundTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
+                                                &CNSettingDlg::ONSound);
     aimGuideTrack_ = engine::MenuItemImage::create("gongyong/onoff.png", "gongyong/onoff.png", this,
                                                    &CNSettingDlg::ONAimGuide);
     for (auto [track, at] : {std::pair{musicTrack_, kMusicTrack}, std::pair{soundTrack_, kSoundTrack},
@@ -100,9 +102,9 @@ bool CNSettingDlg::init() {
         contact->setPosition(230, 55);
         menu->addChild(contact);
     }
-    engine::Label* contactText =
-        engine::Label::create(languages->valueForString("Contact us"), "Helvetica-Bold", 15, engine::Size(200, 50),
-                              engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+    engine::Label* contactText = engine::Label::create(
+        languages->valueForString("Contact us"), "Helvetica-Bold", 15, engine::Size(200, 50),
+        engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
     contactText->setColor(engine::Color3B(251, 135, 9));
     contactText->setPosition(230, 55);
     addChild(contactText, 3);
@@ -165,8 +167,8 @@ void CNSettingDlg::ONAimGuide(engine::Ref*) {
 void CNSettingDlg::ONContact(engine::Ref*) {
     CNPlayButtonSound();
     SHLanguages* languages = SHLanguages::curLanguages();
-    std::string subject = languages->valueForString("Vexmoor") + "Android" + MXApplication::getAppVersion() + " " +
-                          languages->valueForString("Suggestion");
+    std::string subject = languages->valueForString("Vexmoor") + "Android" + MXApplication::getAppVersion() +
+                          " " + languages->valueForString("Suggestion");
     MXSharers::shareByEmailWithFile(nullptr, subject, "");
     close();
 }

@@ -62,8 +62,9 @@ bool CNShopScene::initShop(int stage, int level, bool browse, CNShopDelegate* sh
     addChild(panel_);
 
     characters_ = BKDataShare::shareData()->getCharacters();
-    std::sort(characters_.begin(), characters_.end(),
-              [](const BKDataCharacter& a, const BKDataCharacter& b) { return a.characterID < b.characterID; });
+    std::sort(characters_.begin(), characters_.end(), [](const BKDataCharacter& a, const BKDataCharacter& b) {
+        return a.characterID < b.characterID;
+    });
     buildPages();
 
     const engine::Size& p = panel_->getContentSize();
@@ -88,8 +89,8 @@ bool CNShopScene::initShop(int stage, int level, bool browse, CNShopDelegate* sh
                                       startButton_->getContentSize().height * kStartScale / 2 + 4);
             menu->addChild(startButton_);
             const engine::Size& b = startButton_->getContentSize();
-            engine::Label* text = centredLabel(SHLanguages::curLanguages()->valueForString("Start"), 20,
-                                               engine::Size(150, 30));
+            engine::Label* text =
+                centredLabel(SHLanguages::curLanguages()->valueForString("Start"), 20, engine::Size(150, 30));
             text->setColor(engine::Color3B(252, 114, 9));
             text->setPosition(b.width / 2, b.height / 2);
             startButton_->addChild(text, 1);
@@ -196,7 +197,8 @@ void CNShopScene::buildIndicator() {
 }
 
 void CNShopScene::removePages() {
-    for (engine::Node* node : std::initializer_list<engine::Node*>{pageView_, descriptionPanel_, arrowMenu_}) {
+    for (engine::Node* node :
+         std::initializer_list<engine::Node*>{pageView_, descriptionPanel_, arrowMenu_}) {
         if (node) node->removeFromParentAndCleanup(true);
     }
     pageView_ = nullptr;
@@ -304,7 +306,7 @@ void CNShopScene::clickBack(engine::Ref*) {
     CNRankDelegate* rankDelegate = rankDelegate_;
     close();
     if (levelMode) {
-        SHUI::SHDialogQueue::shareQueue()->insertDialog(CNRankScene::create(stage, level, shopDelegate, rankDelegate),
-                                                        0);
+        SHUI::SHDialogQueue::shareQueue()->insertDialog(
+            CNRankScene::create(stage, level, shopDelegate, rankDelegate), 0);
     }
 }

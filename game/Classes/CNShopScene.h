@@ -49,7 +49,8 @@ public:
     int getBuildCount() const { return buildCount_; }
 
 private:
-    bool initShop(int stage, int level, bool browse, CNShopDelegate* shopDelegate, CNRankDelegate* rankDelegate);
+    bool initShop(int stage, int level, bool browse, CNShopDelegate* shopDelegate,
+                  CNRankDelegate* rankDelegate);
     void buildPages();
     void removePages();
     void buildIndicator();

@@ -7,7 +7,9 @@ BRColorCell* BRColorCell::create() {
     return engine::createAutoreleased<BRColorCell>([](BRColorCell& c) { return c.init(); });
 }
 
-bool BRColorCell::init() { return init("jr/j_lan.png"); }
+bool BRColorCell::init() {
+    return init("jr/j_lan.png");
+}
 
 bool BRColorCell::init(const std::string& image) {
     if (!engine::TableViewCell::init()) return false;
@@ -29,8 +31,8 @@ void BRColorCell::setBackground(const std::string& path) {
     if (backgroundImage_) {
         if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path)) {
             backgroundImage_->setTexture(texture);
-            backgroundImage_->setTextureRect(
-                engine::Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())));
+            backgroundImage_->setTextureRect(engine::Rect(0, 0, static_cast<float>(texture->width()),
+                                                          static_cast<float>(texture->height())));
         }
     } else {
         backgroundImage_ = engine::Sprite::create(path);

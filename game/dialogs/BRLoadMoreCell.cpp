@@ -21,7 +21,8 @@ BRLoadMoreCell* BRLoadMoreCell::create(const std::string& title, const std::stri
         [&](BRLoadMoreCell& c) { return c.init(title, image, selectedImage); });
 }
 
-bool BRLoadMoreCell::init(const std::string& title, const std::string& image, const std::string& selectedImage) {
+bool BRLoadMoreCell::init(const std::string& title, const std::string& image,
+                          const std::string& selectedImage) {
     if (!BRColorCell::init(image)) return false;
     if (background_) background_->setVisible(false);
     title_ = title;
@@ -64,7 +65,8 @@ void BRLoadMoreCell::loadMoreAction() {
     engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav");
     if (delayTime_ != 0) {
         startActivity();
-        runAction(engine::Sequence::create(engine::DelayTime::create(delayTime_), engine::CallFunc::create([this] {
+        runAction(engine::Sequence::create(engine::DelayTime::create(delayTime_),
+                                           engine::CallFunc::create([this] {
                                                if (delegate_) delegate_->loadMore(this);
                                                stopActivity();
                                            }),

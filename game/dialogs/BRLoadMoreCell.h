@@ -18,7 +18,8 @@ public:
 class BRLoadMoreCell : public BRColorCell {
 public:
     static BRLoadMoreCell* create(const std::string& title);
-    static BRLoadMoreCell* create(const std::string& title, const std::string& image, const std::string& selectedImage);
+    static BRLoadMoreCell* create(const std::string& title, const std::string& image,
+                                  const std::string& selectedImage);
     bool init(const std::string& title, const std::string& image, const std::string& selectedImage);
 
     void setTitle(const std::string& title);

@@ -19,11 +19,14 @@
 
 namespace {
 
-std::string text(const char* key) { return SHLanguages::curLanguages()->valueForString(key); }
+std::string text(const char* key) {
+    return SHLanguages::curLanguages()->valueForString(key);
+}
 
 engine::Label* blackLabel(const std::string& value) {
-    engine::Label* label = engine::Label::create(value, "Helvetica-Bold", 15, engine::Size(200, 50),
-                                                 engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+    engine::Label* label =
+        engine::Label::create(value, "Helvetica-Bold", 15, engine::Size(200, 50),
+                              engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
     label->setColor(engine::Color3B(0, 0, 0));
     return label;
 }
@@ -74,7 +77,8 @@ bool CNALivesDlg::init() {
         sendButton_->setPosition(b.width / 2 + 67, b.height / 2 - 115);
         menu->addChild(sendButton_);
         sendLabel_ = blackLabel("");
-        sendLabel_->setPosition(sendButton_->getContentSize().width / 2, sendButton_->getContentSize().height / 2);
+        sendLabel_->setPosition(sendButton_->getContentSize().width / 2,
+                                sendButton_->getContentSize().height / 2);
         sendButton_->addChild(sendLabel_, 1);
     }
     if (auto* close = engine::MenuItemImage::create("gongyong/anniu6.png", "gongyong/anniu5.png", this,
@@ -135,7 +139,9 @@ void CNALivesDlg::confirmLifeDidFinish(const BKDataRcvLifeConfirms& result, BKNe
     exchangeFinished(result.status);
 }
 
-void CNALivesDlg::sendLifeDidFinish(const BKDataRcv& result, BKNetInterface*) { exchangeFinished(result.status); }
+void CNALivesDlg::sendLifeDidFinish(const BKDataRcv& result, BKNetInterface*) {
+    exchangeFinished(result.status);
+}
 
 void CNALivesDlg::exchangeFinished(uint32_t status) {
     if (status != 1) {
@@ -184,8 +190,9 @@ void CNALivesDlg::showSuccess(float) {
 
 void CNALivesDlg::showError(float) {
     BRUtility::hideActivity();
-    CNDlgLayer* error = CNDlgLayer::create(text("Tips"), text(acceptMode_ ? "Get life failed" : "Send lives failed"),
-                                           CNDlgButtonOKCancel, this, true);
+    CNDlgLayer* error =
+        CNDlgLayer::create(text("Tips"), text(acceptMode_ ? "Get life failed" : "Send lives failed"),
+                           CNDlgButtonOKCancel, this, true);
     errorDialog_ = error;
     SHUI::SHDialogQueue::shareQueue()->insertDialog(error, 0);
 }

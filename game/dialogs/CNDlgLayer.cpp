@@ -10,14 +10,14 @@
 namespace {
 
 // A button picture with its caption centred on it.
-engine::MenuItemImage* makeButton(const std::string& normal, const std::string& selected, const std::string& title,
-                                  engine::MenuItem::Callback callback) {
+engine::MenuItemImage* makeButton(const std::string& normal, const std::string& selected,
+                                  const std::string& title, engine::MenuItem::Callback callback) {
     engine::MenuItemImage* item = engine::MenuItemImage::create(normal, selected, std::move(callback));
     if (!item) return nullptr;
     if (!title.empty()) {
-        engine::Label* label = engine::Label::create(title, "Helvetica-Bold", 16, engine::Size(80, 30),
-                                                     engine::Label::HAlignment::CENTER,
-                                                     engine::Label::VAlignment::CENTER);
+        engine::Label* label =
+            engine::Label::create(title, "Helvetica-Bold", 16, engine::Size(80, 30),
+                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
         const engine::Size& size = item->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
         item->addChild(label, 1);
@@ -102,8 +102,12 @@ bool CNDlgLayer::initDialog(const std::string& title, const std::string& text, i
     return true;
 }
 
-void CNDlgLayer::clickOK(engine::Ref*) { finish(CNDlgButtonOK); }
-void CNDlgLayer::clickCancel(engine::Ref*) { finish(CNDlgButtonCancel); }
+void CNDlgLayer::clickOK(engine::Ref*) {
+    finish(CNDlgButtonOK);
+}
+void CNDlgLayer::clickCancel(engine::Ref*) {
+    finish(CNDlgButtonCancel);
+}
 
 void CNDlgLayer::finish(CNDlgButton button) {
     // The delegate may drop the last other reference; stay alive until closed.

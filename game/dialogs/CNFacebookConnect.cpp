@@ -8,9 +8,13 @@ CNFacebookConnect::~CNFacebookConnect() {
     if (upload_) upload_->setDelegate(nullptr);
 }
 
-bool CNFacebookConnect::isBound() { return engine::UserDefault::getInstance()->getBoolForKey(kFriendListKey, false); }
+bool CNFacebookConnect::isBound() {
+    return engine::UserDefault::getInstance()->getBoolForKey(kFriendListKey, false);
+}
 
-void CNFacebookConnect::start() { MXFacebook::login(this); }
+void CNFacebookConnect::start() {
+    MXFacebook::login(this);
+}
 
 std::string CNFacebookConnect::friendIds(const std::vector<MXFBFriend>& friends) {
     std::string ids = "[";
@@ -56,8 +60,12 @@ void CNFacebookConnect::fbGetFriendsDidFinish(const std::vector<MXFBFriend>& fri
     });
 }
 
-void CNFacebookConnect::fbLoginDidFailed(const std::string&) { failOnMainLoop(); }
-void CNFacebookConnect::fbGetFriendsDidFailed(const std::string&) { failOnMainLoop(); }
+void CNFacebookConnect::fbLoginDidFailed(const std::string&) {
+    failOnMainLoop();
+}
+void CNFacebookConnect::fbGetFriendsDidFailed(const std::string&) {
+    failOnMainLoop();
+}
 
 void CNFacebookConnect::uploadFacebookDidFinish(const BKDataRcvBindFacebook& result, BKNetInterface*) {
     if (result.status != 1) {

@@ -40,7 +40,8 @@ public:
     static std::string friendIds(const std::vector<MXFBFriend>& friends);
 
     void fbLoginDidFinish(const std::string& uid, const std::string& name, const std::string& pictureUrl,
-                          const std::string& fourth, const std::string& accessToken, double expirationDate) override;
+                          const std::string& fourth, const std::string& accessToken,
+                          double expirationDate) override;
     void fbLoginDidFailed(const std::string& error) override;
     void fbGetFriendsDidFinish(const std::vector<MXFBFriend>& friends) override;
     void fbGetFriendsDidFailed(const std::string& error) override;

@@ -12,16 +12,16 @@ bool CNLiveCell::init() {
     avatarFrame_ = engine::Sprite::create("message/face1.png");
     avatar_ = SHUI::SHSpriteWeb::create("", "message/face2.png", "", false);
     if (avatar_) avatar_->setScale(0.8f);
-    textLabel_ = engine::Label::create("", "Helvetica-Bold", 12, engine::Size(135, 40), engine::Label::HAlignment::LEFT,
-                                       engine::Label::VAlignment::CENTER);
+    textLabel_ = engine::Label::create("", "Helvetica-Bold", 12, engine::Size(135, 40),
+                                       engine::Label::HAlignment::LEFT, engine::Label::VAlignment::CENTER);
     heart_ = engine::Sprite::create("gongyong/xin.png");
     countLabel_ = engine::Label::create("x1", "Helvetica-Bold", 16, engine::Size(60, 30),
                                         engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
     checkBox_ = engine::Sprite::create("message/xiaokuang.png");
     checkMark_ = engine::Sprite::create("message/dui.png");
     int z = 0;
-    for (engine::Node* child : std::initializer_list<engine::Node*>{background_, avatarFrame_, avatar_, textLabel_, heart_,
-                                                                    countLabel_, checkBox_, checkMark_}) {
+    for (engine::Node* child : std::initializer_list<engine::Node*>{
+             background_, avatarFrame_, avatar_, textLabel_, heart_, countLabel_, checkBox_, checkMark_}) {
         if (child) addChild(child, z);
         ++z;
     }

@@ -45,7 +45,9 @@ bool CNLiveTableLayer::init() {
     return true;
 }
 
-engine::Size CNLiveTableLayer::cellSizeForTable(engine::TableView*) { return kCellSize; }
+engine::Size CNLiveTableLayer::cellSizeForTable(engine::TableView*) {
+    return kCellSize;
+}
 
 unsigned int CNLiveTableLayer::numberOfCellsInTableView(engine::TableView*) {
     return static_cast<unsigned>(userIds_.size());

@@ -29,14 +29,18 @@ constexpr float kButtonInset = 8;
 
 const engine::Color3B kBlue(114, 210, 246);
 
-std::string text(const char* key) { return SHLanguages::curLanguages()->valueForString(key); }
+std::string text(const char* key) {
+    return SHLanguages::curLanguages()->valueForString(key);
+}
 
 engine::Label* boxLabel(const std::string& value, float size, const engine::Size& box) {
     return engine::Label::create(value, "Helvetica-Bold", size, box, engine::Label::HAlignment::CENTER,
                                  engine::Label::VAlignment::CENTER);
 }
 
-std::string dashed(const char* key) { return "-" + text(key) + "-"; }
+std::string dashed(const char* key) {
+    return "-" + text(key) + "-";
+}
 
 }  // namespace
 
@@ -97,7 +101,8 @@ bool CNNoMoreLivesDlg::init() {
         const engine::Size& c = connect->getContentSize();
         // The icon at the button's left end, the caption in the room right of it.
         float captionLeft = kButtonInset;
-        if (engine::Sprite* icon = engine::Sprite::create(wechatMode_ ? "gongyong/weixin.png" : "gongyong/face.png")) {
+        if (engine::Sprite* icon =
+                engine::Sprite::create(wechatMode_ ? "gongyong/weixin.png" : "gongyong/face.png")) {
             icon->setScale(0.9f);
             const float iconWidth = icon->getContentSize().width * 0.9f;
             icon->setPosition(kButtonInset + iconWidth / 2, c.height / 2);
@@ -194,7 +199,8 @@ void CNNoMoreLivesDlg::askLifeDidFinish(const BKDataRcv& result, BKNetInterface*
     scheduleOnce(
         [this](float) {
             BRUtility::hideActivity();
-            CNDlgLayer* sent = CNDlgLayer::create(text("Tips"), text("Request has been sent"), CNDlgButtonOK, this, true);
+            CNDlgLayer* sent =
+                CNDlgLayer::create(text("Tips"), text("Request has been sent"), CNDlgButtonOK, this, true);
             sentDialog_ = sent;
             SHUI::SHDialogQueue::shareQueue()->insertDialog(sent, 0);
         },
@@ -205,7 +211,8 @@ void CNNoMoreLivesDlg::shareAppLinkDidFinished(MXWXErrCode code, const std::stri
     if (code == MXWXErrCodeUserCancel) return;
     relay_.post([code, message](CNNoMoreLivesDlg* dialog) {
         dialog->shareResult_ = code;
-        if (code != MXWXSuccess) dialog->shareMessage_ = message.empty() ? text("Send request failed, please retry.") : message;
+        if (code != MXWXSuccess)
+            dialog->shareMessage_ = message.empty() ? text("Send request failed, please retry.") : message;
         dialog->scheduleOnce(
             [dialog](float) {
                 if (dialog->shareResult_ == MXWXSuccess) {
@@ -213,10 +220,12 @@ void CNNoMoreLivesDlg::shareAppLinkDidFinished(MXWXErrCode code, const std::stri
                     if (game->lives < BKDefaults::fullLives) {
                         BKDataShare::shareData()->lifeIncrease(BKDefaults::weixinPlusLives);
                         char got[128];
-                        std::snprintf(got, sizeof got, text("You have got %u lives").c_str(), BKDefaults::weixinPlusLives);
+                        std::snprintf(got, sizeof got, text("You have got %u lives").c_str(),
+                                      BKDefaults::weixinPlusLives);
                         BRUtility::alert(text("Tips"), got, CNDlgButtonOK, nullptr, 0, true);
                     } else {
-                        BRUtility::alert(text("Tips"), text("Request has been sent"), CNDlgButtonOK, nullptr, 0, true);
+                        BRUtility::alert(text("Tips"), text("Request has been sent"), CNDlgButtonOK, nullptr,
+                                         0, true);
                     }
                 } else {
                     BRUtility::alert(text("Tips"), dialog->shareMessage_, CNDlgButtonOK, nullptr, 0, true);

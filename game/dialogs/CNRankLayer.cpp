@@ -24,7 +24,9 @@ constexpr unsigned kMaxRows = 100;
 const engine::Size kCellSize(360, 36);
 const engine::Size kTableSize(360, 180);
 
-std::string text(const char* key) { return SHLanguages::curLanguages()->valueForString(key); }
+std::string text(const char* key) {
+    return SHLanguages::curLanguages()->valueForString(key);
+}
 
 std::string number(long long value) {
     char buffer[32];
@@ -140,7 +142,8 @@ void CNRankLayer::getRankingDidFinished(const BKDataRcvLevelRanking& result, BKN
         return;
     }
     ranking_.hasMore = result.hasMore;
-    if (pagesLoaded_ > 0) ranking_.ranks.insert(ranking_.ranks.end(), result.ranks.begin(), result.ranks.end());
+    if (pagesLoaded_ > 0)
+        ranking_.ranks.insert(ranking_.ranks.end(), result.ranks.begin(), result.ranks.end());
     SortTheInformation();
     if (result.hasMore) ++pagesLoaded_;
     traceRows();
@@ -162,7 +165,8 @@ void CNRankLayer::traceRows() const {
 }
 
 void CNRankLayer::SortTheInformation() {
-    uint32_t myScore = static_cast<uint32_t>(std::max(0, CNInfo::loadHighScoreOfLevel(levelIndex_, sceneIndex_)));
+    uint32_t myScore =
+        static_cast<uint32_t>(std::max(0, CNInfo::loadHighScoreOfLevel(levelIndex_, sceneIndex_)));
     ranking_.me.score = myScore;
     uint32_t myUid = BKDataGame::shareGame()->uid;
     auto& rows = ranking_.ranks;
@@ -199,7 +203,9 @@ void CNRankLayer::SortTheInformation() {
     ranking_.me.rank = rank;
 }
 
-engine::Size CNRankLayer::cellSizeForTable(engine::TableView*) { return kCellSize; }
+engine::Size CNRankLayer::cellSizeForTable(engine::TableView*) {
+    return kCellSize;
+}
 
 unsigned int CNRankLayer::numberOfCellsInTableView(engine::TableView*) {
     unsigned n = static_cast<unsigned>(ranking_.ranks.size());
@@ -216,11 +222,20 @@ CNRankLayer::RowTexts CNRankLayer::rowTexts(unsigned idx) const {
         if (pageReceived()) {
             row.score = number(ranking_.me.score);
             switch (r) {
-                case 101: row.rank = "100+"; break;
-                case 201: row.rank = "200+"; break;
-                case 301: row.rank = "300+"; break;
-                case 501: row.rank = "500+"; break;
-                default: row.rank = r == 0 ? "1" : number(r);
+                case 101:
+                    row.rank = "100+";
+                    break;
+                case 201:
+                    row.rank = "200+";
+                    break;
+                case 301:
+                    row.rank = "300+";
+                    break;
+                case 501:
+                    row.rank = "500+";
+                    break;
+                default:
+                    row.rank = r == 0 ? "1" : number(r);
             }
         } else {
             row.rank = "1";
@@ -249,7 +264,8 @@ engine::TableViewCell* CNRankLayer::tableCellAtIndex(engine::TableView* table, u
             SHLanguages* languages = SHLanguages::curLanguages();
             cell = isMore ? BRLoadMoreCell::create(text("More"), languages->valueForFile("ranking/p_5.png"),
                                                    languages->valueForFile("ranking/p_6.png"))
-                          : BRLoadMoreCell::create(text("Invite friends"), languages->valueForFile("ranking/p_3.png"),
+                          : BRLoadMoreCell::create(text("Invite friends"),
+                                                   languages->valueForFile("ranking/p_3.png"),
                                                    languages->valueForFile("ranking/p_4.png"));
             if (!cell) return engine::TableViewCell::create();
             cell->setIdentifier(identifier);
@@ -272,8 +288,10 @@ engine::TableViewCell* CNRankLayer::tableCellAtIndex(engine::TableView* table, u
     cell->getScoreLabel()->setString(row.score);
     if (idx == 0) {
         cell->setBackgroundImage("ranking/p_7.png");
-        std::string head = engine::UserDefault::getInstance()->getStringForKey("SANDBOX_FACEBOOK_HEADURL", "");
-        if (auto* avatar = cell->getAvatar()) avatar->setImage(head, GetPicture(BKDataGame::shareGame()->characterID));
+        std::string head =
+            engine::UserDefault::getInstance()->getStringForKey("SANDBOX_FACEBOOK_HEADURL", "");
+        if (auto* avatar = cell->getAvatar())
+            avatar->setImage(head, GetPicture(BKDataGame::shareGame()->characterID));
     } else {
         cell->setBackgroundImage("ranking/p_1.png");
         unsigned r = ranking_.me.rank;
@@ -326,13 +344,14 @@ void CNRankLayer::facebookConnectDidFinish() {
 }
 
 void CNRankLayer::facebookConnectDidFail() {
-    scheduleOnce([this](float) { showError("Error occurs while facebook's authorization, please retry."); }, 0,
-                 "CNRankLayer::loginError");
+    scheduleOnce([this](float) { showError("Error occurs while facebook's authorization, please retry."); },
+                 0, "CNRankLayer::loginError");
 }
 
 void CNRankLayer::fbSendRequstDidFinish(const std::string&) {
     relay_.post([](CNRankLayer* layer) {
-        CNDlgLayer* sent = CNDlgLayer::create(text("Tips"), text("Request has been sent"), CNDlgButtonOK, layer, true);
+        CNDlgLayer* sent =
+            CNDlgLayer::create(text("Tips"), text("Request has been sent"), CNDlgButtonOK, layer, true);
         layer->sentDialog_ = sent;
         SHUI::SHDialogQueue::shareQueue()->insertDialog(sent, 0);
     });

@@ -56,8 +56,9 @@ bool CNRankScene::initRank(int sceneIndex, int levelIndex, CNShopDelegate* shopD
             // Right after the STAGE plate and inside the ribbon's height, clear of the trophy.
             levelNumber->setScale(kLevelNumberScale);
             const float half = levelNumber->getTotalWidth() * kLevelNumberScale / 2;
-            levelNumber->setPosition(stage->getPositionX() + stage->getContentSize().width + 6 + half,
-                                     stage->getPositionY() - levelNumber->getMaxHeight() * kLevelNumberScale / 2);
+            levelNumber->setPosition(
+                stage->getPositionX() + stage->getContentSize().width + 6 + half,
+                stage->getPositionY() - levelNumber->getMaxHeight() * kLevelNumberScale / 2);
             background->addChild(levelNumber, 1);
         }
     }
@@ -77,9 +78,9 @@ bool CNRankScene::initRank(int sceneIndex, int levelIndex, CNShopDelegate* shopD
         start->setAnchorPoint(engine::Vec2(1, 0.5f));
         start->setPosition(b.width - 20, start->getContentSize().height / 2 + 6);
         menu->addChild(start);
-        engine::Label* label =
-            engine::Label::create(languages->valueForString("Start"), "Helvetica-Bold", 20, engine::Size(150, 30),
-                                  engine::Label::HAlignment::CENTER, engine::Label::VAlignment::CENTER);
+        engine::Label* label = engine::Label::create(languages->valueForString("Start"), "Helvetica-Bold", 20,
+                                                     engine::Size(150, 30), engine::Label::HAlignment::CENTER,
+                                                     engine::Label::VAlignment::CENTER);
         label->setColor(engine::Color3B(252, 114, 9));
         label->setPosition(start->getContentSize().width / 2, start->getContentSize().height / 2);
         start->addChild(label, 1);
@@ -107,6 +108,6 @@ void CNRankScene::clickStart(engine::Ref*) {
     CNRankDelegate* rankDelegate = rankDelegate_;
     close();
     CNPlayButtonSound();
-    SHUI::SHDialogQueue::shareQueue()->insertDialog(CNShopScene::create(scene, level, false, shopDelegate, rankDelegate),
-                                                    0);
+    SHUI::SHDialogQueue::shareQueue()->insertDialog(
+        CNShopScene::create(scene, level, false, shopDelegate, rankDelegate), 0);
 }

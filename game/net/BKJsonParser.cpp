@@ -10,7 +10,9 @@
 namespace {
 
 // The member of an object, or null for anything else (jsoncpp throws on a key of an array).
-const Json::Value& member(const Json::Value& value, const char* key) { return CJsonSerializer::member(value, key); }
+const Json::Value& member(const Json::Value& value, const char* key) {
+    return CJsonSerializer::member(value, key);
+}
 
 uint32_t readUInt(const Json::Value& value, const char* key, uint32_t fallback = 0) {
     const Json::Value& v = member(value, key);
@@ -144,8 +146,9 @@ void BKJsonParser::parseRanking(const std::string& text, BKDataRcvLevelRanking& 
     parseRankBeyond100(member(root, "RANK500"), record.rank500);
     record.hasMore = readBool(root, "HAS_MORE");
     readArray(root, "RANK100", record.ranks, parseRankWithin100);
-    std::stable_sort(record.ranks.begin(), record.ranks.end(),
-                     [](const BKDataRankWithin100& a, const BKDataRankWithin100& b) { return a.score > b.score; });
+    std::stable_sort(
+        record.ranks.begin(), record.ranks.end(),
+        [](const BKDataRankWithin100& a, const BKDataRankWithin100& b) { return a.score > b.score; });
 }
 
 void BKJsonParser::parseLifeAsk(const std::string& text, BKDataRcvLifeAsk& record) {

@@ -24,14 +24,30 @@ void MXApplication::setLocalNotification(const std::string& text, int id, double
     MXBridge::current()->setLocalNotification(id, "", text, wholeSeconds(delaySeconds));
 }
 
-void MXApplication::cancelLocalNotification(int id) { MXBridge::current()->cancelLocalNotification(id); }
-void MXApplication::openURL(const std::string& url, bool) { MXBridge::current()->openURL(url); }
-std::string MXApplication::getAppVersion() { return MXBridge::current()->getAppVersion(); }
-std::string MXApplication::getDeviceID() { return MXBridge::current()->getDeviceID(); }
-std::string MXApplication::getDeviceName() { return MXBridge::current()->getDeviceName(); }
-std::string MXApplication::getDeviceMac() { return MXBridge::current()->getDeviceMac(); }
-std::string MXApplication::getLanguageCode() { return MXBridge::current()->getLanguageCode(); }
-std::string MXApplication::getCountryCode() { return MXBridge::current()->getCountryCode(); }
+void MXApplication::cancelLocalNotification(int id) {
+    MXBridge::current()->cancelLocalNotification(id);
+}
+void MXApplication::openURL(const std::string& url, bool) {
+    MXBridge::current()->openURL(url);
+}
+std::string MXApplication::getAppVersion() {
+    return MXBridge::current()->getAppVersion();
+}
+std::string MXApplication::getDeviceID() {
+    return MXBridge::current()->getDeviceID();
+}
+std::string MXApplication::getDeviceName() {
+    return MXBridge::current()->getDeviceName();
+}
+std::string MXApplication::getDeviceMac() {
+    return MXBridge::current()->getDeviceMac();
+}
+std::string MXApplication::getLanguageCode() {
+    return MXBridge::current()->getLanguageCode();
+}
+std::string MXApplication::getCountryCode() {
+    return MXBridge::current()->getCountryCode();
+}
 
 void MXApplication::didReceiveRemoteNotification(const std::string* content, const std::string* key) {
     if (!content) return;
@@ -47,4 +63,6 @@ void MXApplication::didRegisterForRemoteNotificationsWithDeviceToken(const std::
     if (TokenHandler handler = tokenHandler.load()) handler(token);
 }
 
-void MXApplication::setTokenHandler(TokenHandler handler) { tokenHandler.store(handler); }
+void MXApplication::setTokenHandler(TokenHandler handler) {
+    tokenHandler.store(handler);
+}

@@ -15,4 +15,6 @@ MXBridge* MXBridge::current() {
     return bridge ? bridge : &silentBridge();
 }
 
-void MXBridge::install(MXBridge* bridge) { installed.store(bridge); }
+void MXBridge::install(MXBridge* bridge) {
+    installed.store(bridge);
+}

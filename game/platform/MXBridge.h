@@ -25,12 +25,13 @@ public:
     // WeChat. A null text of the Java side is passed as "present = false".
     virtual bool isInstalledWX() { return false; }
     virtual bool isTimeLineSupportedWX() { return false; }
-    virtual void shareAppLinkWX(const std::string* title, const std::string* description, const std::string* link,
-                                int scene, const std::string* image) {
+    virtual void shareAppLinkWX(const std::string* title, const std::string* description,
+                                const std::string* link, int scene, const std::string* image) {
         (void)title, (void)description, (void)link, (void)scene, (void)image;
     }
     // Notifications and web.
-    virtual void setLocalNotification(int id, const std::string& title, const std::string& text, int delaySeconds) {
+    virtual void setLocalNotification(int id, const std::string& title, const std::string& text,
+                                      int delaySeconds) {
         (void)id, (void)title, (void)text, (void)delaySeconds;
     }
     virtual void cancelLocalNotification(int id) { (void)id; }

@@ -7,5 +7,6 @@ class MXSharers {
 public:
     static void showExitConfirmDlg();
     // Only the file is passed on; a missing file (null) reaches the platform as no file.
-    static void shareByEmailWithFile(const std::string* file, const std::string& subject, const std::string& body);
+    static void shareByEmailWithFile(const std::string* file, const std::string& subject,
+                                     const std::string& body);
 };

@@ -18,10 +18,11 @@
 namespace {
 
 ZRImageLabelSpriteFormated* numberFont(const char* plist, const char* png, const char* digitFormat,
-                                       const char* sFrame, const char* minusFrame, int fileType, int alignment,
-                                       unsigned maxLength, unsigned remainder) {
+                                       const char* sFrame, const char* minusFrame, int fileType,
+                                       int alignment, unsigned maxLength, unsigned remainder) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, png);
-    ZRImageLabelSpriteFormated* label = ZRImageLabelSpriteFormated::create(fileType, alignment, maxLength, remainder);
+    ZRImageLabelSpriteFormated* label =
+        ZRImageLabelSpriteFormated::create(fileType, alignment, maxLength, remainder);
     if (!label) return nullptr;
     char name[32];
     for (unsigned d = 0; d <= 9; ++d) {
@@ -35,7 +36,9 @@ ZRImageLabelSpriteFormated* numberFont(const char* plist, const char* png, const
 
 }  // namespace
 
-void BRUtility::setResourceDirectory(bool) { engine::FileUtils::getInstance()->setResourceDirectory("iphone"); }
+void BRUtility::setResourceDirectory(bool) {
+    engine::FileUtils::getInstance()->setResourceDirectory("iphone");
+}
 
 void BRUtility::initMusicAndSound() {
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
@@ -56,8 +59,8 @@ ZRImageLabelSpriteFormated* BRUtility::font_lv_number(int fileType, int alignmen
                       alignment, maxLength, remainder);
 }
 
-void BRUtility::alert(const std::string& title, const std::string& message, int buttons, CNDlgDelegate* delegate,
-                      int tag, bool flag) {
+void BRUtility::alert(const std::string& title, const std::string& message, int buttons,
+                      CNDlgDelegate* delegate, int tag, bool flag) {
     CNDlgLayer* dialog = CNDlgLayer::create(title, message, buttons, delegate, flag);
     if (!dialog) return;
     dialog->setTag(tag);

@@ -23,8 +23,8 @@ public:
     static ZRImageLabelSpriteFormated* font_lv_number(int fileType, int alignment, unsigned maxLength,
                                                       unsigned remainder);
     // Opens the game's message dialog at the front of the dialog queue.
-    static void alert(const std::string& title, const std::string& message, int buttons, CNDlgDelegate* delegate,
-                      int tag, bool flag);
+    static void alert(const std::string& title, const std::string& message, int buttons,
+                      CNDlgDelegate* delegate, int tag, bool flag);
     static void showActivity(bool modal, const std::string& text, bool visible);
     static void hideActivity();
     // A busy view is shown over the running scene (the back key is then its own).

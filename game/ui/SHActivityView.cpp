@@ -8,7 +8,8 @@
 int SHActivityView::dotsCount = 0;
 
 SHActivityView* SHActivityView::create(bool modal, const std::string& text) {
-    return engine::createAutoreleased<SHActivityView>([&](SHActivityView& v) { return v.initView(modal, text); });
+    return engine::createAutoreleased<SHActivityView>(
+        [&](SHActivityView& v) { return v.initView(modal, text); });
 }
 
 bool SHActivityView::initView(bool modal, const std::string& text) {
@@ -33,7 +34,8 @@ bool SHActivityView::initView(bool modal, const std::string& text) {
     addChild(caption_, 1);
     dots_ = engine::Label::create("", "Helvetica-Bold", 18);
     dots_->setAnchorPoint(engine::Vec2(0, 0.5f));
-    dots_->setPosition(caption_->getPositionX() + caption_->getContentSize().width / 2, caption_->getPositionY());
+    dots_->setPosition(caption_->getPositionX() + caption_->getContentSize().width / 2,
+                       caption_->getPositionY());
     addChild(dots_, 1);
     if (!text.empty()) schedule(&SHActivityView::dotsAnimation, 0.5f);
     setKeypadEnabled(true);

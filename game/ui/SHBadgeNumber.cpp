@@ -4,8 +4,9 @@
 
 #include "engine/core/RefPtr.h"
 
-SHBadgeNumber* SHBadgeNumber::create(const std::string& backgroundImage, int number, const std::string& fontName,
-                                     float fontSize, const engine::Color3B& color, int maxNumber) {
+SHBadgeNumber* SHBadgeNumber::create(const std::string& backgroundImage, int number,
+                                     const std::string& fontName, float fontSize,
+                                     const engine::Color3B& color, int maxNumber) {
     return engine::createAutoreleased<SHBadgeNumber>([&](SHBadgeNumber& b) {
         return b.initBadge(backgroundImage, number, fontName, fontSize, color, maxNumber);
     });

@@ -19,8 +19,8 @@ public:
     engine::Label* getLabel() const { return label_; }
 
 private:
-    bool initBadge(const std::string& backgroundImage, int number, const std::string& fontName, float fontSize,
-                   const engine::Color3B& color, int maxNumber);
+    bool initBadge(const std::string& backgroundImage, int number, const std::string& fontName,
+                   float fontSize, const engine::Color3B& color, int maxNumber);
     void showNumber(int number);
 
     int number_ = 0;

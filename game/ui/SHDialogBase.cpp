@@ -20,7 +20,9 @@ SHDialogBase* SHDialogBase::create() {
     return engine::createAutoreleased<SHDialogBase>([](SHDialogBase& d) { return d.init(); });
 }
 
-bool SHDialogBase::init() { return initWithColor(popColor_); }
+bool SHDialogBase::init() {
+    return initWithColor(popColor_);
+}
 
 bool SHDialogBase::initWithColor(const engine::Color4B& color) {
     if (!SHPopLayerBase::init()) return false;
@@ -34,7 +36,7 @@ void SHDialogBase::onEnter() {
     if (popAction_) return;
     float s = getScale();
     popAction_ = runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, s + 0.05f),
-                                                     engine::ScaleTo::create(0.15f, s), nullptr));
+                                                    engine::ScaleTo::create(0.15f, s), nullptr));
 }
 
 std::string SHDialogBase::getDialogName() const {

@@ -20,7 +20,9 @@ SHDialogQueue::SHDialogQueue() {
                                                            EXIT_NOTIFICATION);
 }
 
-SHDialogQueue::~SHDialogQueue() { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+SHDialogQueue::~SHDialogQueue() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 void SHDialogQueue::resetForTests() {
     shownCount_ = 0;
@@ -57,7 +59,9 @@ void SHDialogQueue::removeDialog(SHDialogBase* dialog) {
     }
 }
 
-void SHDialogQueue::clearQueue() { pending_.clear(); }
+void SHDialogQueue::clearQueue() {
+    pending_.clear();
+}
 
 void SHDialogQueue::showDialog() {
     if (pending_.empty()) return;
@@ -83,7 +87,9 @@ void SHDialogQueue::showDialog() {
     removeDialog(dialog.get());
 }
 
-void SHDialogQueue::checkScene(float) { showDialog(); }
+void SHDialogQueue::checkScene(float) {
+    showDialog();
+}
 
 void SHDialogQueue::exitNotification(engine::Ref*) {
     --shownCount_;

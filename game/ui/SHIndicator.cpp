@@ -3,11 +3,10 @@
 #include "engine/io/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
-SHIndicator* SHIndicator::create(const std::string& normalImage, const std::string& highlightImage, int totalPages,
-                                 int currentPage, float space) {
-    return engine::createAutoreleased<SHIndicator>([&](SHIndicator& i) {
-        return i.init(normalImage, highlightImage, totalPages, currentPage, space);
-    });
+SHIndicator* SHIndicator::create(const std::string& normalImage, const std::string& highlightImage,
+                                 int totalPages, int currentPage, float space) {
+    return engine::createAutoreleased<SHIndicator>(
+        [&](SHIndicator& i) { return i.init(normalImage, highlightImage, totalPages, currentPage, space); });
 }
 
 bool SHIndicator::init(const std::string& normalImage, const std::string& highlightImage, int totalPages,

@@ -8,8 +8,8 @@
 
 class SHIndicator : public engine::Node, public SHIndicatorDelegate {
 public:
-    static SHIndicator* create(const std::string& normalImage, const std::string& highlightImage, int totalPages,
-                               int currentPage, float space);
+    static SHIndicator* create(const std::string& normalImage, const std::string& highlightImage,
+                               int totalPages, int currentPage, float space);
 
     void gotoPage(int page) override;
     virtual bool init(const std::string& normalImage, const std::string& highlightImage, int totalPages,

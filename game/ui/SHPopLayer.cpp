@@ -32,7 +32,8 @@ void SHPopLayer::registerWithTouchDispatcher() {
 void SHPopLayer::removeFromParent() {
     engine::RefPtr<SHPopLayer> keep(this);
     if (getParent()) removeFromParentAndCleanup(true);
-    if (backgroundSprite_ && backgroundSprite_->getParent()) backgroundSprite_->removeFromParentAndCleanup(true);
+    if (backgroundSprite_ && backgroundSprite_->getParent())
+        backgroundSprite_->removeFromParentAndCleanup(true);
     backgroundSprite_.reset();
 }
 

@@ -23,7 +23,9 @@ bool SHPopLayerBase::isVisibleUpToRoot(const engine::Node* node) {
     return true;
 }
 
-bool SHPopLayerBase::ccTouchBegan(engine::Touch*, engine::Event*) { return isVisibleUpToRoot(this); }
+bool SHPopLayerBase::ccTouchBegan(engine::Touch*, engine::Event*) {
+    return isVisibleUpToRoot(this);
+}
 void SHPopLayerBase::ccTouchMoved(engine::Touch*, engine::Event*) {}
 void SHPopLayerBase::ccTouchEnded(engine::Touch*, engine::Event*) {}
 void SHPopLayerBase::ccTouchCancelled(engine::Touch*, engine::Event*) {}

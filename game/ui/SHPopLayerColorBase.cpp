@@ -10,7 +10,9 @@ SHPopLayerColorBase* SHPopLayerColorBase::create() {
     return engine::createAutoreleased<SHPopLayerColorBase>([](SHPopLayerColorBase& l) { return l.init(); });
 }
 
-bool SHPopLayerColorBase::init() { return initWithColor(engine::Color4B(0, 0, 0, 153)); }
+bool SHPopLayerColorBase::init() {
+    return initWithColor(engine::Color4B(0, 0, 0, 153));
+}
 
 bool SHPopLayerColorBase::initWithColor(const engine::Color4B& color) {
     if (!engine::LayerColor::initWithColor(color)) return false;

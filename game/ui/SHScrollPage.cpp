@@ -96,7 +96,8 @@ bool SHScrollPage::ccTouchBegan(engine::Touch* touch, engine::Event*) {
 void SHScrollPage::ccTouchMoved(engine::Touch* touch, engine::Event*) {
     engine::Vec2 p = touch->getLocation();
     float scale = engine::Director::getInstance()->getContentScaleFactor();
-    float inches = (p - lastTouch_).length() * (scale + scale) / 2 / static_cast<float>(engine::Device::getDPI());
+    float inches =
+        (p - lastTouch_).length() * (scale + scale) / 2 / static_cast<float>(engine::Device::getDPI());
     if (inches < DRAG_INCHES) return;
     isMoved_ = true;
     float width = getViewSize().width;
@@ -108,8 +109,12 @@ void SHScrollPage::ccTouchMoved(engine::Touch* touch, engine::Event*) {
     lastTouch_ = p;
 }
 
-void SHScrollPage::ccTouchEnded(engine::Touch*, engine::Event*) { adjustPosition(); }
-void SHScrollPage::ccTouchCancelled(engine::Touch*, engine::Event*) { adjustPosition(); }
+void SHScrollPage::ccTouchEnded(engine::Touch*, engine::Event*) {
+    adjustPosition();
+}
+void SHScrollPage::ccTouchCancelled(engine::Touch*, engine::Event*) {
+    adjustPosition();
+}
 
 void SHScrollPage::adjustPosition() {
     float width = getViewSize().width;

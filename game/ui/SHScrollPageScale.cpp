@@ -51,7 +51,9 @@ void SHScrollPageScale::moveOne(int i, float duration) {
                                           engine::ScaleTo::create(duration, scale), nullptr));
 }
 
-void SHScrollPageScale::moveActionFirst(float duration) { moveActionNext(duration); }
+void SHScrollPageScale::moveActionFirst(float duration) {
+    moveActionNext(duration);
+}
 
 void SHScrollPageScale::moveActionNext(float duration) {
     for (int i = 0; i < getPagesNumber(); ++i) moveOne(i, duration);
@@ -81,8 +83,12 @@ void SHScrollPageScale::gotoPage(int index, float duration) {
     if (indicatorDelegate_) indicatorDelegate_->gotoPage(currentPage_);
 }
 
-void SHScrollPageScale::clickLeft(engine::Ref* sender) { clickLeftWithoutScroll(sender); }
-void SHScrollPageScale::clickRight(engine::Ref* sender) { clickRightWithoutScroll(sender); }
+void SHScrollPageScale::clickLeft(engine::Ref* sender) {
+    clickLeftWithoutScroll(sender);
+}
+void SHScrollPageScale::clickRight(engine::Ref* sender) {
+    clickRightWithoutScroll(sender);
+}
 
 void SHScrollPageScale::clickLeftWithoutScroll(engine::Ref*) {
     engine::AudioEngine::getInstance()->playEffect("anniujihuo2.wav");

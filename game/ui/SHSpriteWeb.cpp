@@ -9,7 +9,9 @@ namespace SHUI {
 
 namespace {
 const std::string kBundle = "bundle://";
-bool isBundle(const std::string& url) { return url.compare(0, kBundle.size(), kBundle) == 0; }
+bool isBundle(const std::string& url) {
+    return url.compare(0, kBundle.size(), kBundle) == 0;
+}
 }  // namespace
 
 SHSpriteWeb* SHSpriteWeb::create(const std::string& url, const std::string& placeholderImage,
@@ -18,7 +20,9 @@ SHSpriteWeb* SHSpriteWeb::create(const std::string& url, const std::string& plac
         [&](SHSpriteWeb& s) { return s.initWeb(url, placeholderImage, failImage, autoResize); });
 }
 
-SHSpriteWeb::~SHSpriteWeb() { stopListening(); }
+SHSpriteWeb::~SHSpriteWeb() {
+    stopListening();
+}
 
 bool SHSpriteWeb::initWeb(const std::string& url, const std::string& placeholderImage,
                           const std::string& failImage, bool autoResize) {

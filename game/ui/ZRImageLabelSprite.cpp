@@ -16,7 +16,9 @@ void ZRImageLabelSprite::mapTextWithImageName(const std::string& character, cons
     imageMap_[character] = imageName;
 }
 
-void ZRImageLabelSprite::setText(const std::string& text) { setTextWithSpace(text, space_, fileType_, alignment_); }
+void ZRImageLabelSprite::setText(const std::string& text) {
+    setTextWithSpace(text, space_, fileType_, alignment_);
+}
 
 void ZRImageLabelSprite::setTextWithSpace(const std::string& text, float space,
                                           ZRImageLabelSpriteFileType fileType,
@@ -61,7 +63,9 @@ void ZRImageLabelSprite::setTextWithSpace(const std::string& text, float space,
     }
 }
 
-void ZRImageLabelSprite::setOpacityModifyRGB(bool modify) { opacityModifyRGB_ = modify; }
+void ZRImageLabelSprite::setOpacityModifyRGB(bool modify) {
+    opacityModifyRGB_ = modify;
+}
 
 void ZRImageLabelSprite::setOpacity(std::uint8_t opacity) {
     engine::Node::setOpacity(opacity);

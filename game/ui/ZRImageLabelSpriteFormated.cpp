@@ -44,6 +44,7 @@ void ZRImageLabelSpriteFormated::displayString(const std::string& text) {
     if (maxLength_ == 0) {
         ZRImageLabelSprite::setText(text);
     } else {
-        ZRImageLabelSprite::setText(SHSupports::SHFormatter::formatDigitalsWithMaxLength(text, maxLength_, remainder_));
+        ZRImageLabelSprite::setText(
+            SHSupports::SHFormatter::formatDigitalsWithMaxLength(text, maxLength_, remainder_));
     }
 }

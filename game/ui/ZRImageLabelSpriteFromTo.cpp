@@ -6,7 +6,8 @@
 #include "engine/core/RefPtr.h"
 #include "ui/ZRImageLabelSpriteFormated.h"
 
-ZRImageLabelSpriteFromTo* ZRImageLabelSpriteFromTo::create(float duration, std::int64_t from, std::int64_t to) {
+ZRImageLabelSpriteFromTo* ZRImageLabelSpriteFromTo::create(float duration, std::int64_t from,
+                                                           std::int64_t to) {
     return engine::createAutoreleased<ZRImageLabelSpriteFromTo>([&](ZRImageLabelSpriteFromTo& a) {
         if (!a.initWithDuration(duration)) return false;
         a.from_ = from;
@@ -15,7 +16,9 @@ ZRImageLabelSpriteFromTo* ZRImageLabelSpriteFromTo::create(float duration, std::
     });
 }
 
-ZRImageLabelSpriteFromTo* ZRImageLabelSpriteFromTo::reverse() const { return create(getDuration(), to_, from_); }
+ZRImageLabelSpriteFromTo* ZRImageLabelSpriteFromTo::reverse() const {
+    return create(getDuration(), to_, from_);
+}
 
 void ZRImageLabelSpriteFromTo::update(float t) {
     auto* label = dynamic_cast<ZRImageLabelSpriteFormated*>(getTarget());

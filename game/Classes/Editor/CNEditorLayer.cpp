@@ -742,8 +742,8 @@ void CNEditorLayer::prove() {
         setStatus(tr("Could not save") + ": " + why);
         return;
     }
-    if (!prover.start(folder + name, stage, levelSlot, folder, engine::FileUtils::getInstance()->getResourceRoot(),
-                      &why)) {
+    if (!prover.start(folder + name, stage, levelSlot, folder,
+                      engine::FileUtils::getInstance()->getResourceRoot(), &why)) {
         setStatus(tr("Prove needs vexmoor-sim") + " (" + why + ")");
         return;
     }

@@ -170,7 +170,7 @@ CNShapeOutline CNBodyFactory::enemyOutline(int enemyType) {
     if (enemyType < 0 || enemyType >= 4) return {};
     const EnemyBox& b = kEnemyBoxes[enemyType];
     return CNShapeOutline::box(b.width / 2 / CN_PTM_RATIO, b.height / 2 / CN_PTM_RATIO,
-                            pointsToMetres(0, b.offsetY));
+                               pointsToMetres(0, b.offsetY));
 }
 
 b2Body* CNBodyFactory::createEnemy(b2World& world, const b2Vec2& position, int enemyType) {

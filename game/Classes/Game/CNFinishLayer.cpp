@@ -83,8 +83,8 @@ bool CNFinishLayer::initFinish(CNLevelHost* level, int score, int stars, int sce
         }
     }
     for (int i = 0; i < stars_; ++i) {
-        engine::Sprite* star =
-            appearingSprite("finish/finish_star.png", mid + engine::Vec2(slots[i], 44), 0.4f * static_cast<float>(i) + 0.4f);
+        engine::Sprite* star = appearingSprite("finish/finish_star.png", mid + engine::Vec2(slots[i], 44),
+                                               0.4f * static_cast<float>(i) + 0.4f);
         if (star) starSprites_.push_back(star);
     }
 
@@ -105,7 +105,8 @@ bool CNFinishLayer::initFinish(CNLevelHost* level, int score, int stars, int sce
     menu_ = engine::Menu::create();
     menu_->setPosition(mid + engine::Vec2(0, -86));
     panel_->addChild(menu_, 2);
-    auto button = [&](const char* normal, const char* selected, float x, void (CNFinishLayer::*method)(engine::Ref*)) {
+    auto button = [&](const char* normal, const char* selected, float x,
+                      void (CNFinishLayer::*method)(engine::Ref*)) {
         if (auto* item = engine::MenuItemImage::create(normal, selected, this, method)) {
             item->setPosition(x, 0);
             menu_->addChild(item);
@@ -127,8 +128,9 @@ bool CNFinishLayer::initFinish(CNLevelHost* level, int score, int stars, int sce
         panel_->addChild(titleSprite, 1);
     }
     if (won && level && level->isNewRecord()) {
-        bestBadge_ = appearingSprite(languages->valueForFile("finish/finish_best.png"), mid + engine::Vec2(84, -4),
-                                     0.4f * static_cast<float>(stars_) + 0.4f + 1.3f);
+        bestBadge_ =
+            appearingSprite(languages->valueForFile("finish/finish_best.png"), mid + engine::Vec2(84, -4),
+                            0.4f * static_cast<float>(stars_) + 0.4f + 1.3f);
     }
     return true;
 }
@@ -154,7 +156,8 @@ void CNFinishLayer::startScrollScore(engine::Node* node) {
 }
 
 void CNFinishLayer::updateScroe(float) {
-    shownScore_ = static_cast<int>(std::trunc(static_cast<double>(shownScore_) + static_cast<double>(score_) / 50.0));
+    shownScore_ =
+        static_cast<int>(std::trunc(static_cast<double>(shownScore_) + static_cast<double>(score_) / 50.0));
     if (shownScore_ >= score_) {
         shownScore_ = score_;
         unschedule(&CNFinishLayer::updateScroe);
@@ -177,7 +180,9 @@ void CNFinishLayer::shakeBar(engine::Node* node) {
     engine::AudioEngine::getInstance()->playEffect("xingjitishi.wav");
 }
 
-void CNFinishLayer::removeSelfCallback() { removeFromParentAndCleanup(true); }
+void CNFinishLayer::removeSelfCallback() {
+    removeFromParentAndCleanup(true);
+}
 
 void CNFinishLayer::resumeLevel() {
     if (levelNode_ && !levelNode_->isRunning()) levelNode_->onEnter();

@@ -47,7 +47,8 @@ bool CNPauseLayer::init() {
     panel_->setScale(scale_);
     addChild(panel_, 1);
     float width = panel_->getContentSize().width;
-    panel_->runAction(engine::EaseOut::create(engine::MoveBy::create(0.2f, engine::Vec2(-scale_ * width, 0)), 2));
+    panel_->runAction(
+        engine::EaseOut::create(engine::MoveBy::create(0.2f, engine::Vec2(-scale_ * width, 0)), 2));
 
     menu_ = engine::Menu::create();
     menu_->setPosition(panel_->getAnchorPointInPoints());
@@ -109,4 +110,6 @@ void CNPauseLayer::buttonMenuCallback(engine::Ref*) {
     BKDataShare::shareData()->setIsPlayingGame(false);
 }
 
-void CNPauseLayer::removeSelfCallback() { removeFromParentAndCleanup(true); }
+void CNPauseLayer::removeSelfCallback() {
+    removeFromParentAndCleanup(true);
+}

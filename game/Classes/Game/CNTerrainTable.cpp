@@ -91,7 +91,7 @@ CNShapeOutline CNTerrainTable::outline(int shape, int variant, const b2Vec2& pic
             return CNShapeOutline::circle(kCircleRadius[variant] / CN_PTM_RATIO);
         case RECTANGLE:
             return CNShapeOutline::box(kRectangleSize[variant][0] / 2 / CN_PTM_RATIO,
-                                    kRectangleSize[variant][1] / 2 / CN_PTM_RATIO);
+                                       kRectangleSize[variant][1] / 2 / CN_PTM_RATIO);
         case TRIANGLE:
             return triangle(kTriangleSize, kTriangleOrientation[variant]);
         default: {

@@ -18,8 +18,8 @@ public:
     ServerProcess(const std::string& db, const std::string& config) {
         int out[2];
         if (pipe(out) != 0) return;
-        std::vector<std::string> args = {VEXMOOR_BINARY_DIR "/server/vexmoor-server", "--db", db, "--port", "0",
-                                         "--host", "127.0.0.1"};
+        std::vector<std::string> args = {
+            VEXMOOR_BINARY_DIR "/server/vexmoor-server", "--db", db, "--port", "0", "--host", "127.0.0.1"};
         if (!config.empty()) {
             args.push_back("--config");
             args.push_back(config);
@@ -42,7 +42,8 @@ public:
             std::size_t at = text.find("listening on ");
             if (at != std::string::npos) {
                 address_ = "http://" + text.substr(at + 13);
-                while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r')) address_.pop_back();
+                while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r'))
+                    address_.pop_back();
             }
         }
         if (in) fclose(in);

@@ -1,7 +1,6 @@
 // The menus as a player goes through them: loading, lobby, a stage, the ranking, the shop, a level.
 #include <gtest/gtest.h>
 
-
 #include <fstream>
 
 #include "GameRun.h"
@@ -76,8 +75,8 @@ TEST(MenuFlow, AScriptedPlayWinsALevelAndNextLeadsThroughTheRankingToTheFollowin
 
 TEST(MenuFlow, ASwipeOverAStageButtonOpensNothing) {
     GameRun game;
-    std::vector<std::string> script = {"30 down 170 158", "31 move 150 158", "32 move 130 158", "33 move 110 158",
-                                       "34 up 110 158"};
+    std::vector<std::string> script = {"30 down 170 158", "31 move 150 158", "32 move 130 158",
+                                       "33 move 110 158", "34 up 110 158"};
     ASSERT_EQ(game.run(90, script), 0);
     EXPECT_EQ(game.find({"\"dialog_open\"", "CNSelectStageLayer"}), -1);
 }

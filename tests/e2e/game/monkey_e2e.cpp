@@ -89,7 +89,8 @@ Figures runMonkey(unsigned long long seed, unsigned long long total, ServerFor s
     Figures figures;
     while (figures.frames < total) {
         const int frames = static_cast<int>(std::min<unsigned long long>(RUN_FRAMES, total - figures.frames));
-        std::vector<std::string> extra = {"--server", serverFor(figures.launches), "--seed", std::to_string(seed)};
+        std::vector<std::string> extra = {"--server", serverFor(figures.launches), "--seed",
+                                          std::to_string(seed)};
         // One launch in three goes straight into a random level of any stage.
         if (coin(random) == 0) {
             extra.push_back("--level");
@@ -97,13 +98,15 @@ Figures runMonkey(unsigned long long seed, unsigned long long total, ServerFor s
             ++figures.levels;
         }
         const int code = game.run(frames, randomInput(random, frames), extra);
-        const std::string where = "seed " + std::to_string(seed) + ", launch " + std::to_string(figures.launches) +
-                                  ", after " + std::to_string(figures.frames) + " frames";
+        const std::string where = "seed " + std::to_string(seed) + ", launch " +
+                                  std::to_string(figures.launches) + ", after " +
+                                  std::to_string(figures.frames) + " frames";
         EXPECT_EQ(code, 0) << where;
         EXPECT_EQ(game.find({"\"type\":\"message_box\""}), -1) << where;
         if (code != 0 || game.find({"\"type\":\"message_box\""}) >= 0) break;
         const int quit = exitFrame(game);
-        figures.frames += quit > 0 ? static_cast<unsigned long long>(quit) : static_cast<unsigned long long>(frames);
+        figures.frames +=
+            quit > 0 ? static_cast<unsigned long long>(quit) : static_cast<unsigned long long>(frames);
         ++figures.launches;
     }
     std::printf("monkey: seed %llu, %llu frames survived over %d launches (%d straight into a level)\n", seed,

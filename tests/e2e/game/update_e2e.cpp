@@ -75,6 +75,8 @@ TEST(SilentServerE2E, TheLobbyComesAfterFiveSecondsAndWorksWhileTheLoginHangs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, UpdateE2E, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Forced" : "Optional"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Forced" : "Optional";
+                         });
 
 }  // namespace

@@ -93,14 +93,14 @@ TEST_F(LevelElementsTest, TheEndRulesSeeTheFieldSettle) {
         bool barriersStopped, exploding, numberBubble, ninjaSmoke;
     };
     const Moment moments[] = {
-        {5, false, false, false, false},    // the block falls
-        {159, true, false, false, false},   // and has come to rest
-        {160, true, true, false, false},    // the neighbour's fuse burns
-        {170, true, false, false, false},   // both have gone off
-        {180, true, false, true, false},    // the bubble rises
-        {205, true, false, true, true},     // smoke
-        {210, true, false, true, false},    // gone again
-        {319, true, false, false, false},   // all quiet
+        {5, false, false, false, false},   // the block falls
+        {159, true, false, false, false},  // and has come to rest
+        {160, true, true, false, false},   // the neighbour's fuse burns
+        {170, true, false, false, false},  // both have gone off
+        {180, true, false, true, false},   // the bubble rises
+        {205, true, false, true, true},    // smoke
+        {210, true, false, true, false},   // gone again
+        {319, true, false, false, false},  // all quiet
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.frame);
@@ -130,8 +130,8 @@ TEST_F(LevelElementsTest, AGunFiresAShellForEachHit) {
 
 TEST_F(LevelElementsTest, APatrolTurnsAtABackFlag) {
     LevelLayer* layer = arena();
-    CNEnemy* runner =
-        CNLevelBuilder(*layer).createEnemy(engine::Vec2(300, 100), 0, 0, true, false);  // facing left, runs left
+    CNEnemy* runner = CNLevelBuilder(*layer).createEnemy(engine::Vec2(300, 100), 0, 0, true,
+                                                         false);  // facing left, runs left
     ASSERT_NE(runner, nullptr);
     EXPECT_LT(runner->getSpeedX(), 0);
     CNLevelBuilder(*layer).createBackFlag(engine::Vec2(280, 100));
@@ -141,7 +141,8 @@ TEST_F(LevelElementsTest, APatrolTurnsAtABackFlag) {
     EXPECT_EQ(runner->getScaleX(), -startScale);
     EXPECT_GT(runner->getPhysicsBody()->GetPosition().x * 32, 270.0f);
 
-    CNEnemy* climber = CNLevelBuilder(*layer).createEnemy(engine::Vec2(100, 200), 2, 2, false, true);  // vertical, fast
+    CNEnemy* climber =
+        CNLevelBuilder(*layer).createEnemy(engine::Vec2(100, 200), 2, 2, false, true);  // vertical, fast
     ASSERT_NE(climber, nullptr);
     EXPECT_GT(climber->getSpeedY(), 0);
     CNLevelBuilder(*layer).createBackFlag(engine::Vec2(100, 215));
@@ -189,7 +190,8 @@ using ShieldBearerTest = LevelElementsTest;
 
 TEST_F(ShieldBearerTest, ADartOnTheShieldKnocksItOffAndProtectsTheBearer) {
     LevelLayer* layer = arena();
-    CNEnemy* bearer = CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 1, false, false);  // shield on the right
+    CNEnemy* bearer = CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 1, false,
+                                                         false);  // shield on the right
     ASSERT_NE(bearer->getShield(), nullptr);
     engine::RefPtr<CNShield> shield(bearer->getShield());
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(440, 86), engine::Vec2(-1, 0), 8));
@@ -200,7 +202,8 @@ TEST_F(ShieldBearerTest, ADartOnTheShieldKnocksItOffAndProtectsTheBearer) {
 
 TEST_F(ShieldBearerTest, ADartOnTheBearerKillsItAndKnocksTheShieldOff) {
     LevelLayer* layer = arena();
-    engine::RefPtr<CNEnemy> bearer(CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 1, false, false));
+    engine::RefPtr<CNEnemy> bearer(
+        CNLevelBuilder(*layer).createEnemy(engine::Vec2(400, 100), 1, 1, false, false));
     engine::RefPtr<CNShield> shield(bearer->getShield());
     engine::RefPtr<CNBoomerang> dart(layer->createBoomerang(engine::Vec2(360, 100), engine::Vec2(1, 0), 8));
     driver.runFrames(8);

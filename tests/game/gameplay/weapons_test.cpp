@@ -122,7 +122,8 @@ TEST_F(WeaponsTest, ADartPassesThroughGlassAndBreaksItButBouncesOffWood) {
 
     resetEngine();
     layer = arena();
-    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 53), 0, 1, 4), nullptr);  // wood block on the floor
+    ASSERT_NE(CNLevelBuilder(*layer).createBarrier(engine::Vec2(300, 53), 0, 1, 4),
+              nullptr);  // wood block on the floor
     dart = layer->createBoomerang(engine::Vec2(200, 53), engine::Vec2(1, 0), 8);
     driver.runFrames(20);
     EXPECT_EQ(barriers(layer), 1);

@@ -48,9 +48,9 @@ TEST_F(ApplicationTest, EmailPassesOnlyTheFileAndAMissingFileAsNone) {
 TEST_F(ApplicationTest, GettersAnswerEmptyWithoutABackend) {
     EXPECT_EQ(MXApplication::getDeviceID(), "dev-1");
     MXBridge::install(nullptr);
-    for (const std::string& text : {MXApplication::getAppVersion(), MXApplication::getDeviceID(),
-                                    MXApplication::getDeviceName(), MXApplication::getDeviceMac(),
-                                    MXApplication::getLanguageCode(), MXApplication::getCountryCode()}) {
+    for (const std::string& text :
+         {MXApplication::getAppVersion(), MXApplication::getDeviceID(), MXApplication::getDeviceName(),
+          MXApplication::getDeviceMac(), MXApplication::getLanguageCode(), MXApplication::getCountryCode()}) {
         EXPECT_EQ(text, "");
     }
 }
@@ -59,7 +59,8 @@ TEST_F(ApplicationTest, PushMessagesArePostedWithOrWithoutKeyAndIgnoredWithoutCo
     std::vector<engine::ValueMap> received;
     auto* center = engine::NotificationCenter::getInstance();
     center->addObserver(
-        this, [&](engine::Ref* object) { received.push_back(static_cast<MXMessageDictionary*>(object)->values()); },
+        this,
+        [&](engine::Ref* object) { received.push_back(static_cast<MXMessageDictionary*>(object)->values()); },
         MXApplication::NOTIFICATION);
     std::string content = "Your friend sent a life", key = "life";
     MXApplication::didReceiveRemoteNotification(&content, &key);

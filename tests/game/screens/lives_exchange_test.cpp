@@ -27,8 +27,10 @@ protected:
         ScreenTest::TearDown();
     }
     CNALivesDlg* open(bool accept) {
-        engine::RefPtr<BKDataRcvLifeAsk> receives = engine::RefPtr<BKDataRcvLifeAsk>::adopt(new BKDataRcvLifeAsk());
-        engine::RefPtr<BKDataRcvLifeAsk> requests = engine::RefPtr<BKDataRcvLifeAsk>::adopt(new BKDataRcvLifeAsk());
+        engine::RefPtr<BKDataRcvLifeAsk> receives =
+            engine::RefPtr<BKDataRcvLifeAsk>::adopt(new BKDataRcvLifeAsk());
+        engine::RefPtr<BKDataRcvLifeAsk> requests =
+            engine::RefPtr<BKDataRcvLifeAsk>::adopt(new BKDataRcvLifeAsk());
         auto& rows = accept ? receives->friends : requests->friends;
         rows = {friendNamed(12, "Ann"), friendNamed(34, "Bo"), friendNamed(56, "Cy")};
         BKDataShare::shareData()->setLifeMessagesForTests(*receives, *requests);
@@ -48,7 +50,8 @@ protected:
     std::string message() const {
         for (engine::Node* child : scene_->getChildren()) {
             for (engine::Node* inner : child->getChildren()) {
-                if (auto* dialog = dynamic_cast<CNDlgLayer*>(inner)) return dialog->getTextLabel()->getString();
+                if (auto* dialog = dynamic_cast<CNDlgLayer*>(inner))
+                    return dialog->getTextLabel()->getString();
             }
         }
         return "";
@@ -79,7 +82,8 @@ TEST_F(LivesExchangeTest, DeselectingEveryRowDisablesSendingAndOneRowEnablesIt) 
     CNLiveTableLayer* table = dialog->getFriendTable();
     ASSERT_EQ(table->rowCount(), 3u);
     EXPECT_FALSE(table->isAcceptMode());
-    for (unsigned i = 0; i < 3; ++i) table->tableCellTouched(table->getTable(), table->getTable()->cellAtIndex(i));
+    for (unsigned i = 0; i < 3; ++i)
+        table->tableCellTouched(table->getTable(), table->getTable()->cellAtIndex(i));
     EXPECT_EQ(table->getSelectedCount(), 0);
     EXPECT_FALSE(dialog->getSendButton()->isEnabled());
     table->tableCellTouched(table->getTable(), table->getTable()->cellAtIndex(1));

@@ -90,7 +90,8 @@ TEST_F(LobbyTest, AStageTapStoresTheStageAndOpensItsLevelsButASwipeDoesNot) {
 TEST_F(LobbyTest, PlaysTheLobbyTuneAndKeepsTheHeartPosition) {
     open();
     bool played = false;
-    for (const auto& call : silent()->calls()) played |= call.op == "playMusic" && call.path.find("bg_home.mp3") != std::string::npos;
+    for (const auto& call : silent()->calls())
+        played |= call.op == "playMusic" && call.path.find("bg_home.mp3") != std::string::npos;
     EXPECT_TRUE(played);
     // The shop's heart flies from the life button's point (23, 22), wherever the button is.
     CNLobbyScene* lobby = dynamic_cast<CNLobbyScene*>(lobbyScene_->getChildren().front());
@@ -151,13 +152,13 @@ public:
         for (auto& t : threads) t.join();
     }
     void loginFB() override {
-        threads.emplace_back([] {
-            MXNativeCallbacks::fbLoginDidFinish("1001", "Ann", "http://pic", "x", "token", 12.5);
-        });
+        threads.emplace_back(
+            [] { MXNativeCallbacks::fbLoginDidFinish("1001", "Ann", "http://pic", "x", "token", 12.5); });
     }
     void getFriendsFB() override {
         threads.emplace_back([] {
-            MXNativeCallbacks::fbGetFriendsDidFinish({MXFBFriend(true, "11", ""), MXFBFriend(false, "22", "")});
+            MXNativeCallbacks::fbGetFriendsDidFinish(
+                {MXFBFriend(true, "11", ""), MXFBFriend(false, "22", "")});
         });
     }
     std::vector<std::thread> threads;

@@ -22,7 +22,8 @@ public:
     bool isInstalledWX() override { return wechat; }
     bool isTimeLineSupportedWX() override { return wechat; }
     bool isSessionOpenFB() override { return true; }
-    void shareAppLinkWX(const std::string*, const std::string*, const std::string*, int, const std::string*) override {
+    void shareAppLinkWX(const std::string*, const std::string*, const std::string*, int,
+                        const std::string*) override {
         ++shares;
         threads.emplace_back([] { MXNativeCallbacks::weixinShareAppLinkDidFinished(0, ""); });
     }
@@ -69,7 +70,8 @@ protected:
         std::vector<std::string> texts;
         for (engine::Node* child : scene_->getChildren()) {
             for (engine::Node* inner : child->getChildren()) {
-                if (auto* dialog = dynamic_cast<CNDlgLayer*>(inner)) texts.push_back(dialog->getTextLabel()->getString());
+                if (auto* dialog = dynamic_cast<CNDlgLayer*>(inner))
+                    texts.push_back(dialog->getTextLabel()->getString());
             }
         }
         return texts;

@@ -66,11 +66,11 @@ TEST_F(ImageLabelTest, LaysOutGlyphsByAlignment) {
         std::vector<float> xs;
     };
     const Case cases[] = {
-        {"12", 2, 1, 22, {-11, 1}},      // centred
-        {"12", 2, 0, 22, {0, 12}},       // starts at the origin
-        {"12", 2, 2, 22, {-22, -10}},    // ends at the origin
-        {"7", 5, 0, 10, {0}},            // one character ignores the spacing
-        {"1x2", 3, 0, 23, {0, 13}},      // unmapped characters are dropped
+        {"12", 2, 1, 22, {-11, 1}},    // centred
+        {"12", 2, 0, 22, {0, 12}},     // starts at the origin
+        {"12", 2, 2, 22, {-22, -10}},  // ends at the origin
+        {"7", 5, 0, 10, {0}},          // one character ignores the spacing
+        {"1x2", 3, 0, 23, {0, 13}},    // unmapped characters are dropped
     };
     for (const Case& c : cases) {
         ZRImageLabelSprite* label = ZRImageLabelSprite::node();
