@@ -25,14 +25,15 @@ std::string tr(const std::string& key) {
 }  // namespace
 
 CNEditorPalette* CNEditorPalette::create(int stage) {
-    return engine::createAutoreleased<CNEditorPalette>([stage](CNEditorPalette& p) { return p.init(stage); });
+    return engine::createAutoreleased<CNEditorPalette>(
+        [stage](CNEditorPalette& p) { return p.initWithStage(stage); });
 }
 
 CNEditorPalette::~CNEditorPalette() {
     if (cells) cells->removeAllChildren();
 }
 
-bool CNEditorPalette::init(int stageIndex) {
+bool CNEditorPalette::initWithStage(int stageIndex) {
     if (!Node::init()) return false;
     stage = stageIndex;
     world = std::make_unique<b2World>(b2Vec2(0, 0));

@@ -34,7 +34,7 @@ public:
     engine::Vec2 tabCenter(CNEditorCatalog::Group group) const;
 
 private:
-    bool init(int stage);
+    bool initWithStage(int stage);
     void rebuild();
     engine::Rect tabRect(int index) const;
     engine::Rect cellRect(int column, int row) const;
