@@ -2,9 +2,10 @@
 # shield bearer guards a strong cage under a roof that leaves a chimney over him: two stabs lobbed
 # down the chimney take him from behind and open the cage. A store of a cage, an explosive and a
 # covered bearer is sealed under a terrain roof; a second explosive sits on that roof in a nook
-# open only towards the far wall, before which a guard walks, and a dart off the ceiling and the
-# far wall sets it off, whose blast takes the guard wherever he walks and sets off the store. A strong cage hangs in the top corner over a shelf, under a block hung
-# from the ceiling: two darts off the parapet's face, the near wall, the far wall and the ceiling.
+# open only towards the far wall, before which a guard walks; a dart off the ceiling and the far
+# wall sets it off, and its blast takes the guard wherever he walks and sets off the store. A
+# strong cage hangs in the top corner over a shelf, under a block hung from the ceiling: two darts
+# off the parapet's face, the near wall, the far wall and the ceiling.
 STAGE, INDEX = 2, 59
 ROLE = (40, 60)
 ELEMENTS = [
