@@ -13,6 +13,7 @@
 
 #include "CNContactRules.h"
 #include "CNHeadsUpBar.h"
+#include "CNLevelField.h"
 #include "CNLevelHost.h"
 #include "CNStageBackdrop.h"
 #include "engine/core/RefPtr.h"
@@ -116,26 +117,14 @@ public:
     bool hasNumberBubble() const { return surveyField().numberBubble; }
     bool hasNinjaSmoke() const { return surveyField().ninjaSmoke; }
     bool isAllBarrierStoped() const { return surveyField().barriersStopped; }
+    // What the end rules look at each frame (see CNLevelField).
+    CNLevelField field() const { return CNLevelField(*this, *this); }
+    using FieldSurvey = CNLevelField::Survey;
+    FieldSurvey surveyField() const { return field().survey(); }
     // No weapon in flight, nothing burning, every barrier at rest.
-    bool isQuiet() const;
-    // The four questions above, answered in one look at the layer's children (the level's end
-    // rules ask all of them every frame).
-    struct FieldSurvey {
-        bool barriersStopped = true;
-        bool exploding = false;
-        bool numberBubble = false;
-        bool ninjaSmoke = false;
-    };
-    FieldSurvey surveyField() const;
-    // What is left to do: companions still caged, enemies alive, barriers present, explosives
-    // not yet exploded.
-    struct Remaining {
-        int companions = 0;
-        int enemies = 0;
-        int barriers = 0;
-        int explosives = 0;
-    };
-    Remaining countRemaining() const;
+    bool isQuiet() const { return field().isQuiet(); }
+    using Remaining = CNLevelField::Remaining;
+    Remaining countRemaining() const { return field().countRemaining(); }
 
     void menuPauseCallback(engine::Ref* sender);
     void closePopLayer(engine::Ref* sender);
@@ -189,8 +178,6 @@ private:
     friend class CNLevelBuilder;
 
     void addHelpOverlay();
-    int countInFlight() const;
-    int countCaged() const;
     void showResult();
     void showWinResult();
     void showLoseResult();
