@@ -48,6 +48,7 @@ struct Level {
     int stage = 0;
     int index = 0;
     std::string resources;
+    std::vector<int> thresholds;
 };
 
 SimOptions optionsFor(const Level& level, std::uint64_t seed) {
@@ -57,6 +58,7 @@ SimOptions optionsFor(const Level& level, std::uint64_t seed) {
     o.index = level.index;
     o.resourcesDir = level.resources;
     o.seed = seed;
+    o.thresholds = level.thresholds;
     return o;
 }
 
@@ -227,7 +229,10 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
     SimFigures f;
     f.stage = stage;
     f.index = index;
-    const Level level{file, stage, index, s.resources};
+    const Level level{file, stage, index, s.resources,
+                      !s.thresholds.empty() ? s.thresholds
+                      : solution            ? solution->thresholds
+                                            : std::vector<int>()};
     if (solution) {
         f.throws = static_cast<int>(solution->throws.size());
         f.breather = solution->breather;
@@ -259,7 +264,11 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
     }
     f.weapons = probe.weaponsLeft;
     f.cages = probe.companions;
-    f.allWinsThree = f.cages > 0 && CNLevelStarInfoTable::starsForScore(stage, index, 2000 * f.cages) == 3;
+    const CNLevelStarInfoTable::Thresholds marks =
+        level.thresholds.size() == 2
+            ? CNLevelStarInfoTable::Thresholds{level.thresholds[0], level.thresholds[1]}
+            : CNLevelStarInfoTable::thresholds(stage, index);
+    f.allWinsThree = f.cages > 0 && CNLevelStarInfoTable::starsFor(marks, 2000 * f.cages) == 3;
 
     if (s.random) measureRandom(level, probe, s, f, error);
     if (s.naive) {
@@ -443,6 +452,7 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
     }
     Settings settings;
     settings.resources = set.resources;
+    settings.thresholds = set.thresholds;
     const std::vector<SimFigures> all =
         measureAll(set.levels, solutions, settings, set.jobs, "judging", picked);
     if (json) {

@@ -18,6 +18,11 @@ int SimLevelSet::take(const std::string& name, const std::string& value, std::st
             return -1;
         }
         jobs = static_cast<int>(n);
+    } else if (name == "--thresholds") {
+        if (!SimOptions::parseThresholds(value, thresholds)) {
+            error = "--thresholds takes the points for two and three stars, T2,T3 (got '" + value + "')";
+            return -1;
+        }
     } else {
         return 0;
     }

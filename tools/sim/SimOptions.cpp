@@ -34,6 +34,16 @@ bool toPoint(const std::string& text, SimThrow& out) {
 
 }  // namespace
 
+bool SimOptions::parseThresholds(const std::string& text, std::vector<int>& out) {
+    const std::size_t comma = text.find(',');
+    long long two = 0, three = 0;
+    if (comma == std::string::npos || !toInt(text.substr(0, comma), 0, 100000000, two) ||
+        !toInt(text.substr(comma + 1), 0, 100000000, three))
+        return false;
+    out = {static_cast<int>(two), static_cast<int>(three)};
+    return true;
+}
+
 bool SimOptions::parse(const std::vector<std::string>& args, const std::string& defaultResources,
                        SimOptions& out, std::string& error) {
     out = SimOptions();
@@ -96,6 +106,11 @@ bool SimOptions::parse(const std::vector<std::string>& args, const std::string& 
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (name == "--thresholds") {
+            if (!parseThresholds(value, out.thresholds))
+                return error = "--thresholds takes the points for two and three stars, T2,T3 (got '" + value +
+                               "')",
+                       false;
         } else {
             error = "unknown option '" + name + "'";
             return false;

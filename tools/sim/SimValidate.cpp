@@ -49,7 +49,7 @@ bool parseGoals(const std::string& text, std::vector<std::string>& out, std::str
 
 bool play(const std::string& file, int stage, int index, const std::string& resources,
           const std::vector<SimThrow>& throws, const std::vector<float>& waits, std::uint64_t maxFrames,
-          SimResult& result, std::string& error) {
+          SimResult& result, std::string& error, const std::vector<int>& thresholds = {}) {
     SimOptions o;
     o.levelFile = file;
     o.stage = stage;
@@ -58,6 +58,7 @@ bool play(const std::string& file, int stage, int index, const std::string& reso
     o.throws = throws;
     o.waits = waits;
     o.maxFrames = maxFrames;
+    o.thresholds = thresholds;
     SimRun run(o);
     return run.play(result, error) == SimRun::EXIT_OK;
 }
@@ -115,7 +116,8 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
     if (!solution) return fail("no stored solution");
 
     SimResult best;
-    if (!play(file, stage, index, resources, solution->throws, solution->waits, 36000, best, error))
+    if (!play(file, stage, index, resources, solution->throws, solution->waits, 36000, best, error,
+              solution->thresholds))
         return fail(error);
     const int weapons = best.thrown + best.weaponsLeft;
     if (!best.won()) return fail("the stored solution ends " + best.result);
@@ -174,6 +176,9 @@ int SimValidate::main(const std::vector<std::string>& args, const std::string& d
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 1;
     }
+    // Thresholds on the command line hold every level to them.
+    if (!set.thresholds.empty())
+        for (auto& entry : solutions) entry.second.thresholds = set.thresholds;
     const std::string& levels = set.levels;
     const std::string& resources = set.resources;
 

@@ -53,7 +53,8 @@ std::string LevelLayer::levelFileName(int sceneIndex, int levelIndex) {
     return name;
 }
 
-LevelLayer::LevelLayer(int scene, int level) : sceneIndex(scene), levelIndex(level) {
+LevelLayer::LevelLayer(int scene, int level)
+    : sceneIndex(scene), levelIndex(level), starThresholds(CNLevelStarInfoTable::thresholds(scene, level)) {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     BKDataShare::shareData()->setIsPlayingGame(true);
 }
@@ -184,7 +185,7 @@ void LevelLayer::endPractice(bool left) {
     outcome.won = won && !left;
     outcome.left = left;
     outcome.score = score;
-    outcome.stars = outcome.won ? CNLevelStarInfoTable::starsForScore(sceneIndex, levelIndex, score) : 0;
+    outcome.stars = outcome.won ? CNLevelStarInfoTable::starsFor(starThresholds, score) : 0;
     stars = outcome.stars;
     suspend();
     BKDataShare::shareData()->setIsPlayingGame(false);
@@ -229,7 +230,7 @@ void LevelLayer::showWinResult() {
         store->setBoolForKey("SANDBOX_UNLCOK_SCENE_REFRESH", true);
     }
     store->setBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true);
-    stars = CNLevelStarInfoTable::starsForScore(sceneIndex, levelIndex, score);
+    stars = CNLevelStarInfoTable::starsFor(starThresholds, score);
     storeHighScore();
     const std::string starKey = CNInfo::levelKey(sceneIndex, levelIndex, "Star");
     if (store->getIntegerForKey(starKey, 0) < stars) store->setIntegerForKey(starKey, stars);

@@ -15,6 +15,7 @@
 #include "CNHeadsUpBar.h"
 #include "CNLevelField.h"
 #include "CNLevelHost.h"
+#include "CNLevelStarInfoTable.h"
 #include "CNStageBackdrop.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
@@ -68,7 +69,7 @@ public:
         bool won = false;
         bool left = false;  // left before the end (pause button, back key, unreadable file)
         int score = 0;
-        int stars = 0;  // by the (stage, level) slot's thresholds
+        int stars = 0;  // by the level's star thresholds
     };
     using PracticeEnd = std::function<void(const PracticeOutcome&)>;
     static LevelLayer* createPractice(int sceneIndex, int levelIndex, const std::string& file,
@@ -150,6 +151,10 @@ public:
     void addScore(int points) { score += points; }
     int getBestScore() const { return bestScore; }
     int getStars() const { return stars; }
+    // The marks a won play's stars are counted against: the (stage, level) slot's unless set
+    // before the level starts (a level made in the editor with marks of its own).
+    void setStarThresholds(const CNLevelStarInfoTable::Thresholds& marks) { starThresholds = marks; }
+    const CNLevelStarInfoTable::Thresholds& getStarThresholds() const { return starThresholds; }
     bool isWon() const { return won; }
     bool isLost() const { return lost; }
     bool isFinished() const { return finished; }
@@ -205,6 +210,7 @@ private:
     int score = 0;
     int bestScore = 0;
     int stars = 0;
+    CNLevelStarInfoTable::Thresholds starThresholds;
     bool won = false;
     bool lost = false;
     bool finished = false;
