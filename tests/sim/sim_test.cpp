@@ -49,18 +49,18 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
         const char* reason;
     } cases[] = {
         {{}, "--level FILE is required"},
-        {{"--level"}, "needs a value"},
+        {{"--level"}, "option '--level' needs a value"},
         {{"--level", "a", "--stage", "4"}, "--stage"},
         {{"--level", "a", "--index", "60"}, "--index"},
         {{"--level", "a", "--character", "0"}, "--character"},
-        {{"--level", "a", "--throw", "1"}, "--throw takes X,Y"},
+        {{"--level", "a", "--throw", "1"}, "option '--throw' takes X,Y (got '1')"},
         {{"--level", "a", "--throw-at", "0:1,2"}, "--throw-at"},
         {{"--level", "a", "--max-frames", "-3"}, "--max-frames"},
-        {{"--level", "a", "--waits", "1,x"}, "--waits takes"},
-        {{"--level", "a", "--waits", "-1"}, "--waits takes"},
-        {{"--level", "a", "--thresholds", "5000"}, "--thresholds takes"},
-        {{"--level", "a", "--thresholds", "5000,x"}, "--thresholds takes"},
-        {{"--level", "a", "--frobnicate", "1"}, "unknown option"},
+        {{"--level", "a", "--waits", "1,x"}, "option '--waits' takes"},
+        {{"--level", "a", "--waits", "-1"}, "option '--waits' takes"},
+        {{"--level", "a", "--thresholds", "5000"}, "option '--thresholds' takes"},
+        {{"--level", "a", "--thresholds", "5000,x"}, "option '--thresholds' takes"},
+        {{"--level", "a", "--frobnicate", "1"}, "unknown option '--frobnicate' (see --help)"},
     };
     for (const auto& c : cases) {
         SimOptions o;

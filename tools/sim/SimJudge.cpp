@@ -10,6 +10,7 @@
 #include "CNEnemy.h"
 #include "CNExplosive.h"
 #include "CNLevelStarInfoTable.h"
+#include "cli/OptionReader.h"
 #include "CNRole.h"
 #include "CNWeaponIcon.h"
 #include "LevelLayer.h"
@@ -419,31 +420,28 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
     bool json = false;
     std::vector<int> picked;
     std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name == "--json") {
+            json = reader.flag();
             continue;
         }
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
-            return 2;
+        if (name != "--only" && !SimLevelSet::isOption(name)) {
+            reader.unknown();
+            break;
         }
-        const std::string& name = args[i];
-        const std::string& value = args[++i];
-        const int taken = set.take(name, value, error);
-        if (taken < 0) {
-            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
-            return 2;
+        if (!reader.value(&value)) break;
+        if (name == "--only") {
+            if (!parseLevelList(value, picked)) reader.invalid("takes levels as S-L,S-L", value);
+        } else if (set.take(name, value, error) < 0) {
+            reader.fail(error);
         }
-        if (taken > 0) continue;
-        if (name != "--only") {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
-            return 2;
-        }
-        if (!parseLevelList(value, picked)) {
-            std::fprintf(stderr, "vexmoor-sim: --only takes levels as S-L,S-L (got '%s')\n", value.c_str());
-            return 2;
-        }
+    }
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
+        return 2;
     }
     std::map<std::string, SimSolution> solutions;
     if (!set.loadSolutions(solutions, error)) {

@@ -19,5 +19,6 @@ struct SimLevelSet {
     // Takes `name value` when it is one of these options: 1 taken, 0 not one of them, -1 a bad
     // value (the reason in `error`).
     int take(const std::string& name, const std::string& value, std::string& error);
+    static bool isOption(const std::string& name);
     bool loadSolutions(std::map<std::string, SimSolution>& out, std::string& error) const;
 };

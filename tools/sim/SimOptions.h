@@ -38,4 +38,6 @@ struct SimOptions {
     // "T2,T3": the points a win needs for two and for three stars (stage 4's late levels have
     // T3 below T2); false for anything else.
     static bool parseThresholds(const std::string& text, std::vector<int>& out);
+    // Whether `name` is one of run's options (all take a value).
+    static bool isOption(const std::string& name);
 };

@@ -11,6 +11,7 @@
 #include "SimLevelSet.h"
 #include "SimParallel.h"
 #include "SimRun.h"
+#include "cli/OptionReader.h"
 #include "engine/io/PlistReader.h"
 
 namespace {
@@ -154,22 +155,21 @@ int SimValidate::main(const std::vector<std::string>& args, const std::string& d
     set.resources = defaultResources;
     std::vector<std::string> goals = SimGoals::names();
     std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
-            return 2;
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name != "--goals" && !SimLevelSet::isOption(name)) {
+            reader.unknown();
+            break;
         }
-        const std::string& name = args[i];
-        const std::string& value = args[++i];
-        const int taken = set.take(name, value, error);
-        if (taken == 0 && name != "--goals") {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
-            return 2;
-        }
-        if (taken < 0 || (taken == 0 && !parseGoals(value, goals, error))) {
-            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
-            return 2;
-        }
+        if (!reader.value(&value)) break;
+        if (name == "--goals" ? !parseGoals(value, goals, error) : set.take(name, value, error) < 0)
+            reader.fail(error);
+    }
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
+        return 2;
     }
     std::map<std::string, SimSolution> solutions;
     if (!set.loadSolutions(solutions, error)) {

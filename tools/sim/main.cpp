@@ -12,6 +12,7 @@
 #include "SimSheet.h"
 #include "SimSolve.h"
 #include "SimValidate.h"
+#include "cli/OptionReader.h"
 
 namespace {
 const char* const kUsage =
@@ -32,7 +33,8 @@ const char* const kUsage =
     "           the game's star thresholds as JSON: one slot's, or all 240 in slot order\n"
     "       vexmoor-sim sheet --stage S --out FILE.png [--levels DIR] [--resources DIR]\n"
     "           (pages FILE-1.png .. FILE-10.png, six levels each)\n"
-    "       vexmoor-sim --version\n";
+    "       vexmoor-sim --version\n"
+    "       vexmoor-sim [COMMAND] --help\n";
 
 std::string slotThresholds(int stage, int index) {
     const CNLevelStarInfoTable::Thresholds t = CNLevelStarInfoTable::thresholds(stage, index);
@@ -43,28 +45,31 @@ std::string slotThresholds(int stage, int index) {
 
 // The tools that draft levels read the thresholds from here rather than keep a copy of them.
 int thresholdsCommand(const std::vector<std::string>& args) {
-    int stage = -1, index = -1;
-    for (std::size_t i = 0; i < args.size(); i += 2) {
-        const bool isStage = args[i] == "--stage";
-        if (!isStage && args[i] != "--index") {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", args[i].c_str());
-            return SimRun::EXIT_BAD_ARGUMENTS;
+    int slot[2] = {-1, -1};  // stage, index
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const bool isStage = reader.name() == "--stage";
+        if (!isStage && reader.name() != "--index") {
+            reader.unknown();
+            break;
         }
+        if (!reader.value(&value)) break;
         const int most = isStage ? 3 : 59;
         char* end = nullptr;
-        const long n = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : -1;
-        if (i + 1 >= args.size() || args[i + 1].empty() || *end != '\0' || n < 0 || n > most) {
-            std::fprintf(stderr, "vexmoor-sim: %s must be 0..%d\n", args[i].c_str(), most);
-            return SimRun::EXIT_BAD_ARGUMENTS;
-        }
-        (isStage ? stage : index) = static_cast<int>(n);
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || n < 0 || n > most)
+            reader.invalid("must be 0.." + std::to_string(most), value);
+        slot[isStage ? 0 : 1] = static_cast<int>(n);
     }
-    if ((stage < 0) != (index < 0)) {
-        std::fprintf(stderr, "vexmoor-sim: thresholds takes both --stage and --index, or neither\n");
+    if (!reader.failed() && (slot[0] < 0) != (slot[1] < 0))
+        reader.fail("thresholds takes both --stage and --index, or neither");
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
         return SimRun::EXIT_BAD_ARGUMENTS;
     }
-    if (stage >= 0) {
-        std::printf("%s\n", slotThresholds(stage, index).c_str());
+    if (slot[0] >= 0) {
+        std::printf("%s\n", slotThresholds(slot[0], slot[1]).c_str());
         return SimRun::EXIT_OK;
     }
     std::string all;
@@ -97,6 +102,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string command = args.empty() ? "" : args[0];
     const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+    // Every command answers --help with the usage, before it reads the rest.
+    if (command == "--help" || command == "-h" ||
+        (!command.empty() && cli::OptionReader::asksForHelp(rest))) {
+        std::fputs(kUsage, stdout);
+        return SimRun::EXIT_OK;
+    }
     if (command == "--version") {
         std::printf("vexmoor-sim %s\n", VEXMOOR_VERSION);
         return SimRun::EXIT_OK;
