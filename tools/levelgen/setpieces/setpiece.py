@@ -70,10 +70,9 @@ class Piece:
 
     def plist(self):
         """The level file, written the way the drafting tool writes every level."""
-        draft = types.SimpleNamespace(weapons=list(self.weapons), elements=[
-            levelgen.Element(code, x, y, angle) for code, x, y, angle in
-            [("01", self.role[0], self.role[1], 0)] + list(self.elements)])
-        return levelgen.plist(draft)
+        draft = types.SimpleNamespace(role=self.role, bodies=[
+            types.SimpleNamespace(code=code, x=x, y=y, angle=angle) for code, x, y, angle in self.elements])
+        return levelgen.plist(draft, self.weapons)
 
 
 def load_pieces(only):
