@@ -23,6 +23,7 @@ import math
 import os
 import plistlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -158,12 +159,13 @@ def judge_touch(rx, ry, degrees):
     return seen or (rx, ry)
 
 
-def throw_paths(bodies, role, kind, degrees):
-    """The polylines one throw follows on the level as laid out (a triple dart's three)."""
+def throw_paths(bodies, role, kind, degrees, gone=()):
+    """The polylines one throw follows on the level as laid out (a triple dart's three), with the
+    bodies `gone` taken out."""
     rx, ry = role
     if kind in (2, 3):
         pts = G.arc_points(rx, ry, math.radians(degrees))
-        hit, at = G.arc_first(bodies, rx, ry, math.radians(degrees))
+        hit, at = G.arc_first(bodies, rx, ry, math.radians(degrees), gone)
         cut = []
         for p in pts:
             cut.append(p)
@@ -171,7 +173,7 @@ def throw_paths(bodies, role, kind, degrees):
                 break
         return [cut]
     turns = (0, 15, -15) if kind == 1 else (0,)
-    return [G.dart_path(bodies, rx, ry, math.radians(degrees + t), (), 6)[0] for t in turns]
+    return [G.dart_path(bodies, rx, ry, math.radians(degrees + t), gone, 6)[0] for t in turns]
 
 
 def stored_paths(bodies, role, weapons, throws):
@@ -233,11 +235,17 @@ def candidates(elements, stage, solution, figures, rng):
     keep = stored_paths(bodies, role, weapons, throws)
     faces_right = rx < 240
     lines = []
+    # what an earlier throw of the same play may have cleared: explosives, crates, glass, guards
+    # (and, for the last throws, the cages freed on the way)
+    cleared = [b for b in bodies if b.kind in ("tnt", "crate", "glass", "enemy")]
+    freed = cleared + [b for b in bodies if b.kind == "cage"]
     # the random seeds that win (three-star wins first): each throw's path, ending nearest a goal
     for seed in figures.get("three_seeds", []) + figures.get("win_seeds", []):
-        for kind, a in zip(weapons, random_angles(seed, len(weapons), faces_right)):
-            for pts in throw_paths(bodies, role, kind, a):
-                lines.append((3 if seed in figures.get("three_seeds", []) else 1, pts))
+        weight = 3 if seed in figures.get("three_seeds", []) else 1
+        for n, (kind, a) in enumerate(zip(weapons, random_angles(seed, len(weapons), faces_right))):
+            for gone, w in (((), weight), (cleared, weight if n else 0), (freed, weight / 2 if n else 0)):
+                if w:
+                    lines += [(w, pts) for pts in throw_paths(bodies, role, kind, a, gone)]
     goals = [b for b in bodies if b.kind in ("cage", "tnt", "enemy")]
     spots = []
     for weight, pts in lines:
@@ -293,22 +301,27 @@ def candidates(elements, stage, solution, figures, rng):
 
 
 def nudges(elements, figures):
-    """Terrain moved a point or two clear of what the judge says it overlaps."""
+    """Moves that clear what the judge says overlaps: the terrain piece any way, the other body
+    (a cage, a guard, an explosive) along what it stands on, by the overlap and a point or two."""
     out = []
     for problem in figures.get("geometry", []):
-        if "overlaps" not in problem:
+        found = re.search(r"\((\d+), (\d+)\) overlaps .* at \((\d+), (\d+)\) by (\d+) pt", problem)
+        if not found:
             continue
+        ax, ay, bx, by, depth = (int(v) for v in found.groups())
         for n, e in enumerate(elements):
-            if not e["id"].startswith("001"):
+            if (e["px"], e["py"]) not in ((ax, ay), (bx, by)) or e["id"].startswith("02"):
                 continue
-            if "terrain at (%d, %d)" % (e["px"], e["py"]) not in problem:
-                continue
-            for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0), (0, -2), (0, 2), (-2, 0), (2, 0), (1, 1), (-1, 1),
-                           (1, -1), (-1, -1), (0, -3), (0, 3), (-3, 0), (3, 0)):
-                moved = [dict(x) for x in elements]
-                moved[n]["px"] += dx
-                moved[n]["py"] += dy
-                out.append(moved)
+            other = (bx, by) if (e["px"], e["py"]) == (ax, ay) else (ax, ay)
+            away = 1 if e["px"] >= other[0] else -1
+            terrain = e["id"].startswith("001")
+            for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
+                moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
+                for dx, dy in moves:
+                    moved = [dict(x) for x in elements]
+                    moved[n]["px"] += dx
+                    moved[n]["py"] += dy
+                    out.append(moved)
     return out
 
 
