@@ -25,7 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
-from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures import ProcessPoolExecutor, as_completed
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check  # noqa: E402
@@ -234,13 +234,9 @@ def write_folder(folder, name, text, entry):
 
 
 def tighten(job):
-    args, stage, level = job
+    args, stage, level, text, entry = job
     sim = Sim(args.sim, args.resources)
     name = name_of(stage, level)
-    with open(os.path.join(args.levels, name + ".plist")) as fh:
-        text = fh.read()
-    with open(os.path.join(args.levels, "solutions.json")) as fh:
-        entry = json.load(fh)[name]
     log = []
     changed = False
     folder = tempfile.mkdtemp(prefix="tighten-")
@@ -322,6 +318,10 @@ def main():
     ap.add_argument("--seed", type=int, default=0, help="another run of tries (0: the first)")
     ap.add_argument("--from", dest="take_from", help="a folder of fresh drafts to take where they miss less")
     args = ap.parse_args()
+    sol_path = os.path.join(args.levels, "solutions.json")
+    # read once, before any level is written back: the workers never read a file being written
+    with open(sol_path) as fh:
+        solutions = json.load(fh)
     jobs = []
     for item in args.only:
         try:
@@ -333,10 +333,13 @@ def main():
         if l in SET_PIECES:
             sys.stderr.write("tighten.py: %s is a set piece, left alone\n" % item)
             continue
-        jobs.append((args, s, l))
-    sol_path = os.path.join(args.levels, "solutions.json")
+        name = name_of(s, l)
+        with open(os.path.join(args.levels, name + ".plist")) as fh:
+            jobs.append((args, s, l, fh.read(), solutions[name]))
     with ProcessPoolExecutor(max_workers=args.jobs) as pool:
-        for i, (s, l, kept, missed, note) in enumerate(pool.map(tighten, jobs)):
+        futures = [pool.submit(tighten, job) for job in jobs]
+        for i, done in enumerate(as_completed(futures)):
+            s, l, kept, missed, note = done.result()
             sys.stderr.write("[%d/%d] %d-%d %s\n" % (i + 1, len(jobs), s + 1, l + 1, note))
             if kept is None:
                 continue
@@ -344,12 +347,11 @@ def main():
             name = name_of(s, l)
             with open(os.path.join(args.levels, name + ".plist"), "w") as fh:
                 fh.write(text)
-            with open(sol_path) as fh:
-                solutions = json.load(fh)
             solutions[name] = entry
-            with open(sol_path, "w") as fh:
+            with open(sol_path + ".new", "w") as fh:
                 json.dump({k: solutions[k] for k in sorted(solutions)}, fh, indent=1)
                 fh.write("\n")
+            os.replace(sol_path + ".new", sol_path)
     return 0
 
 
