@@ -14,6 +14,7 @@
 #include "CNEditorLevel.h"
 #include "CNEditorPalette.h"
 #include "CNEditorProver.h"
+#include "CNEditorStars.h"
 #include "LevelLayer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/KeyInput.h"
@@ -75,6 +76,7 @@ public:
     bool isDirty() const { return dirty; }
     CNEditorField* getField() const { return field.get(); }
     CNEditorPalette* getPalette() const { return palette.get(); }
+    CNEditorStars* getStars() const { return stars.get(); }
     const std::string& getStatus() const { return statusText; }
     // Where a button's middle is, in the layer's points.
     engine::Vec2 buttonCenter(Button button) const;
@@ -121,6 +123,7 @@ private:
 
     engine::RefPtr<CNEditorField> field;
     engine::RefPtr<CNEditorPalette> palette;
+    engine::RefPtr<CNEditorStars> stars;
     engine::RefPtr<engine::Node> bar;
     engine::RefPtr<engine::Node> weaponBar;
     engine::RefPtr<engine::Node> gridNode;
