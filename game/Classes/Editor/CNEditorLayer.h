@@ -1,5 +1,6 @@
 // The level editor's screen: the playfield with the level's elements, a tool bar (palette, undo,
-// redo, delete, grid, stage, play, save, leave), the palette and the weapon list. Elements are
+// redo, delete, grid, stage, play, prove, save, leave), the palette, the weapon list and the star
+// thresholds the level is played and proven with. Elements are
 // dragged from the palette and about the field, snapped to a 4-point grid unless it is turned off,
 // turned by their handle or the mouse wheel, nudged with the arrows and deleted with Delete; every
 // change can be undone. Play runs the level in the real level scene for practice and comes back.
