@@ -59,7 +59,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the game's randomness (default 1)\n"
            "  --social FILE       simulated Facebook/WeChat answers\n"
            "  --script FILE       input script: 'F down X Y', 'F move X Y', 'F up X Y', 'F back',\n"
-           "                      'F key KEY' (ctrl+z, ctrl+shift+z, delete, left, wheelup),\n"
+           "                      'F key KEY' (ctrl+z, ctrl+shift+z, delete, left, wheelup, 5, return),\n"
            "                      'F shot FILE' (F frame number, X Y window points from lower left);\n"
            "                      presses are a finger's unless the line ends in 'mouse'\n"
            "                      ('F down X Y mouse'): the aim mark then sits at the pointer\n"

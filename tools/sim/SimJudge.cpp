@@ -10,7 +10,6 @@
 #include "CNEnemy.h"
 #include "CNExplosive.h"
 #include "CNLevelStarInfoTable.h"
-#include "cli/OptionReader.h"
 #include "CNRole.h"
 #include "CNWeaponIcon.h"
 #include "LevelLayer.h"
@@ -21,6 +20,7 @@
 #include "SimParallel.h"
 #include "SimRun.h"
 #include "SimTrace.h"
+#include "cli/OptionReader.h"
 
 namespace {
 
