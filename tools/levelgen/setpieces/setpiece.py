@@ -17,10 +17,13 @@ import os
 import random
 import subprocess
 import sys
+import types
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import levelgen  # noqa: E402  (the drafting tool's level-file writer)
 AIM_OFFSET = 0.14 * 160  # the target mark sits this far up and left of the finger at 160 dpi
 BAR_TOP = 36.0  # a finger below this presses the heads-up bar
 SLOTS = [(0, 14), (0, 29), (0, 44), (0, 59), (1, 14), (1, 29), (1, 44), (1, 59),
@@ -66,21 +69,10 @@ class Piece:
         self.label = "%d-%d" % (self.stage + 1, self.index + 1)
 
     def plist(self):
-        """The level file, in the bytes the drafting tool and the level editor write: the
-        character first, the elements in their order, then the weapons in throwing order."""
-        rows = [("01", self.role[0], self.role[1], 0)] + list(self.elements)
-        rows += [("02%d" % k, 0, 0, 0) for k in self.weapons]
-        out = ['<?xml version="1.0" encoding="UTF-8"?>',
-               '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
-               '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-               '<plist version="1.0">', "<dict>", "\t<key>element</key>", "\t<array>"]
-        for code, x, y, angle in rows:
-            out += ["\t\t<dict>", "\t\t\t<key>id</key>", "\t\t\t<string>%s</string>" % code,
-                    "\t\t\t<key>px</key>", "\t\t\t<string>%d</string>" % int(round(x)),
-                    "\t\t\t<key>py</key>", "\t\t\t<string>%d</string>" % int(round(y)),
-                    "\t\t\t<key>angle</key>", "\t\t\t<string>%d</string>" % int(angle), "\t\t</dict>"]
-        out += ["\t</array>", "</dict>", "</plist>", ""]
-        return "\n".join(out)
+        """The level file, written the way the drafting tool writes every level."""
+        draft = types.SimpleNamespace(role=self.role, bodies=[
+            types.SimpleNamespace(code=code, x=x, y=y, angle=angle) for code, x, y, angle in self.elements])
+        return levelgen.plist(draft, self.weapons)
 
 
 def load_pieces(only):
