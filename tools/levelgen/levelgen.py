@@ -22,7 +22,7 @@ when half its time goes by without one, it falls back on plain drafts. Difficult
 does not yet decide which draft a slot gets.
 
 usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S|S-L ...] [--jobs N] [--tries N]
-                   [--budget SECONDS]
+                   [--budget SECONDS] [--seed N]
 The set pieces (levels 15, 30, 45 and 60 of each stage) are hand-built: the tool never writes them.
 """
 import argparse
@@ -1200,7 +1200,7 @@ def prove(job):
     for attempt in range(tries):
         if time.time() - started > args.budget:
             break
-        seed = stage * 1000003 + level * 10007 + attempt
+        seed = stage * 1000003 + level * 10007 + attempt + args.seed * 7919
         # half the time gone without a draft that plays: fall back on plain ones
         d = draft(stage, level, seed, plain=best is None and time.time() - started > args.budget / 2)
         if d is None:
@@ -1321,6 +1321,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--tries", type=int, default=200)
     ap.add_argument("--budget", type=float, default=150, help="seconds of drafting per level")
+    ap.add_argument("--seed", type=int, default=0, help="another run of drafts (0: the first)")
     args = ap.parse_args()
     jobs = []
     for s in range(4):
