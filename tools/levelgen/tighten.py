@@ -319,13 +319,29 @@ def nudges(elements, figures):
             other = (bx, by) if (e["px"], e["py"]) == (ax, ay) else (ax, ay)
             away = 1 if e["px"] >= other[0] else -1
             terrain = e["id"].startswith("001")
+            riders = riding_on(elements, n) if terrain else []
             for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
                 moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
                 for dx, dy in moves:
                     moved = [dict(x) for x in elements]
-                    moved[n]["px"] += dx
-                    moved[n]["py"] += dy
+                    # what stands on a moved terrain piece moves with it
+                    for k in [n] + riders:
+                        moved[k]["px"] += dx
+                        moved[k]["py"] += dy
                     out.append(moved)
+    return out
+
+
+def riding_on(elements, n):
+    """The elements standing on element n's top (a cage, a guard, an explosive, a barrier)."""
+    base = bodies_of([elements[n]])[0][0].box
+    out = []
+    for k, e in enumerate(elements):
+        if k == n or e["id"][:2] not in ("03", "05", "06", "07"):
+            continue
+        box = bodies_of([e])[0][0].box
+        if abs(box[1] - base[3]) <= 1.5 and min(box[2], base[2]) - max(box[0], base[0]) > 0:
+            out.append(k)
     return out
 
 
