@@ -40,6 +40,7 @@ from sim import AIM_OFFSET, Sim  # noqa: E402
 UPRIGHT = (9, 3, 10)
 FLAT = (5, 1, 6)
 SQUARE = (0,)
+PATH_SPOTS = 60  # blocks on traced lines tried before the ones beside the goals
 CLEARANCE = 9.0  # how far an added block keeps from the stored play's paths, beyond the dart
 
 
@@ -282,7 +283,10 @@ def candidates(elements, stage, solution, figures, rng):
             else:
                 beside.append((v, round(g.x + rng.uniform(-12, 12)), round(g.box[3] + rng.uniform(3, 16) + h / 2)))
     rng.shuffle(beside)
-    out += beside
+    out = out[:PATH_SPOTS] + beside[:30] + out[PATH_SPOTS:]
+    # and anywhere in the field: the tracer does not see what moves, random play does
+    for _ in range(150):
+        out.append((rng.choice(UPRIGHT + FLAT + SQUARE), round(rng.uniform(30, 450)), round(rng.uniform(50, 295))))
     fitting = []
     role_box = (rx - 14, ry - G.ROLE_BOTTOM, rx + 14, ry + 27)
     for v, x, y in out:
@@ -315,13 +319,29 @@ def nudges(elements, figures):
             other = (bx, by) if (e["px"], e["py"]) == (ax, ay) else (ax, ay)
             away = 1 if e["px"] >= other[0] else -1
             terrain = e["id"].startswith("001")
+            riders = riding_on(elements, n) if terrain else []
             for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
                 moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
                 for dx, dy in moves:
                     moved = [dict(x) for x in elements]
-                    moved[n]["px"] += dx
-                    moved[n]["py"] += dy
+                    # what stands on a moved terrain piece moves with it
+                    for k in [n] + riders:
+                        moved[k]["px"] += dx
+                        moved[k]["py"] += dy
                     out.append(moved)
+    return out
+
+
+def riding_on(elements, n):
+    """The elements standing on element n's top (a cage, a guard, an explosive, a barrier)."""
+    base = bodies_of([elements[n]])[0][0].box
+    out = []
+    for k, e in enumerate(elements):
+        if k == n or e["id"][:2] not in ("03", "05", "06", "07"):
+            continue
+        box = bodies_of([e])[0][0].box
+        if abs(box[1] - base[3]) <= 1.5 and min(box[2], base[2]) - max(box[0], base[0]) > 0:
+            out.append(k)
     return out
 
 
@@ -460,7 +480,7 @@ def tighten(job):
             trials = [("nudge", e) for e in nudges(elements, base)]
             if added < args.pieces:
                 trials += [("block %d at %d,%d" % c, with_terrain(elements, *c))
-                           for c in candidates(elements, stage, solution, base, rng)[:80]]
+                           for c in candidates(elements, stage, solution, base, rng)[:args.trials]]
             improved = False
             for what, trial in trials:
                 if time.time() - started > args.budget:
@@ -502,6 +522,7 @@ def main():
     ap.add_argument("--only", nargs="+", required=True)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--budget", type=float, default=600, help="seconds per level")
+    ap.add_argument("--trials", type=int, default=150, help="blocks tried for each one added")
     ap.add_argument("--pieces", type=int, default=4, help="blocks added to a level at most")
     args = ap.parse_args()
     with open(os.path.join(args.levels, "solutions.json")) as fh:
