@@ -135,11 +135,18 @@ def free_box(path, stage, box, margin=3):
     return True
 
 
-def piece(path, stage, rng, goals):
+def piece(path, stage, rng, goals, lines=()):
     """A piece to add: (code, x, y), placed clear of everything; near a goal most of the time, where
-    stray darts end."""
+    stray darts end, or across one of `lines` (the naive player's straight aims)."""
     for _ in range(200):
-        if rng.random() < 0.25:
+        if lines and rng.random() < 0.5:
+            (ax, ay), (bx, by) = rng.choice(lines)
+            u = rng.uniform(0.25, 0.85)
+            variant = rng.choice(TERRAIN_CHOICES)
+            w, h = G.TERRAIN_RECT[variant]
+            code = "001%02d" % variant
+            x, y = ax + (bx - ax) * u, ay + (by - ay) * u
+        elif rng.random() < 0.25:
             code, w, h = CRATE
             x = rng.uniform(30, 450)
             y = G.Y_MIN + h / 2 + 0.5
@@ -281,7 +288,12 @@ def tighten(job):
         tries += 1
         goals = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for k, b, _ in check.bodies_of(path)[0]
                  if k in ("cage", "tnt", "enemy")]
-        p = piece(path, stage, rng, goals)
+        lines = []
+        if missed.get("naive"):
+            role = role_of(path)
+            near = sorted(goals, key=lambda g: math.hypot(g[0] - role[0], g[1] - role[1]))[:2]
+            lines = [(role, g) for g in near]
+        p = piece(path, stage, rng, goals, lines)
         if p is None:
             continue
         trial = add_element(text, *p)
@@ -347,6 +359,9 @@ def main():
             name = name_of(s, l)
             with open(os.path.join(args.levels, name + ".plist"), "w") as fh:
                 fh.write(text)
+            # read again: another run may have written other levels since this one began
+            with open(sol_path) as fh:
+                solutions = json.load(fh)
             solutions[name] = entry
             with open(sol_path + ".new", "w") as fh:
                 json.dump({k: solutions[k] for k in sorted(solutions)}, fh, indent=1)
