@@ -23,6 +23,7 @@ import math
 import os
 import plistlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -39,6 +40,7 @@ from sim import AIM_OFFSET, Sim  # noqa: E402
 UPRIGHT = (9, 3, 10)
 FLAT = (5, 1, 6)
 SQUARE = (0,)
+PATH_SPOTS = 60  # blocks on traced lines tried before the ones beside the goals
 CLEARANCE = 9.0  # how far an added block keeps from the stored play's paths, beyond the dart
 
 
@@ -158,12 +160,13 @@ def judge_touch(rx, ry, degrees):
     return seen or (rx, ry)
 
 
-def throw_paths(bodies, role, kind, degrees):
-    """The polylines one throw follows on the level as laid out (a triple dart's three)."""
+def throw_paths(bodies, role, kind, degrees, gone=()):
+    """The polylines one throw follows on the level as laid out (a triple dart's three), with the
+    bodies `gone` taken out."""
     rx, ry = role
     if kind in (2, 3):
         pts = G.arc_points(rx, ry, math.radians(degrees))
-        hit, at = G.arc_first(bodies, rx, ry, math.radians(degrees))
+        hit, at = G.arc_first(bodies, rx, ry, math.radians(degrees), gone)
         cut = []
         for p in pts:
             cut.append(p)
@@ -171,7 +174,7 @@ def throw_paths(bodies, role, kind, degrees):
                 break
         return [cut]
     turns = (0, 15, -15) if kind == 1 else (0,)
-    return [G.dart_path(bodies, rx, ry, math.radians(degrees + t), (), 6)[0] for t in turns]
+    return [G.dart_path(bodies, rx, ry, math.radians(degrees + t), gone, 6)[0] for t in turns]
 
 
 def stored_paths(bodies, role, weapons, throws):
@@ -233,11 +236,17 @@ def candidates(elements, stage, solution, figures, rng):
     keep = stored_paths(bodies, role, weapons, throws)
     faces_right = rx < 240
     lines = []
+    # what an earlier throw of the same play may have cleared: explosives, crates, glass, guards
+    # (and, for the last throws, the cages freed on the way)
+    cleared = [b for b in bodies if b.kind in ("tnt", "crate", "glass", "enemy")]
+    freed = cleared + [b for b in bodies if b.kind == "cage"]
     # the random seeds that win (three-star wins first): each throw's path, ending nearest a goal
     for seed in figures.get("three_seeds", []) + figures.get("win_seeds", []):
-        for kind, a in zip(weapons, random_angles(seed, len(weapons), faces_right)):
-            for pts in throw_paths(bodies, role, kind, a):
-                lines.append((3 if seed in figures.get("three_seeds", []) else 1, pts))
+        weight = 3 if seed in figures.get("three_seeds", []) else 1
+        for n, (kind, a) in enumerate(zip(weapons, random_angles(seed, len(weapons), faces_right))):
+            for gone, w in (((), weight), (cleared, weight if n else 0), (freed, weight / 2 if n else 0)):
+                if w:
+                    lines += [(w, pts) for pts in throw_paths(bodies, role, kind, a, gone)]
     goals = [b for b in bodies if b.kind in ("cage", "tnt", "enemy")]
     spots = []
     for weight, pts in lines:
@@ -274,7 +283,10 @@ def candidates(elements, stage, solution, figures, rng):
             else:
                 beside.append((v, round(g.x + rng.uniform(-12, 12)), round(g.box[3] + rng.uniform(3, 16) + h / 2)))
     rng.shuffle(beside)
-    out += beside
+    out = out[:PATH_SPOTS] + beside[:30] + out[PATH_SPOTS:]
+    # and anywhere in the field: the tracer does not see what moves, random play does
+    for _ in range(150):
+        out.append((rng.choice(UPRIGHT + FLAT + SQUARE), round(rng.uniform(30, 450)), round(rng.uniform(50, 295))))
     fitting = []
     role_box = (rx - 14, ry - G.ROLE_BOTTOM, rx + 14, ry + 27)
     for v, x, y in out:
@@ -293,22 +305,43 @@ def candidates(elements, stage, solution, figures, rng):
 
 
 def nudges(elements, figures):
-    """Terrain moved a point or two clear of what the judge says it overlaps."""
+    """Moves that clear what the judge says overlaps: the terrain piece any way, the other body
+    (a cage, a guard, an explosive) along what it stands on, by the overlap and a point or two."""
     out = []
     for problem in figures.get("geometry", []):
-        if "overlaps" not in problem:
+        found = re.search(r"\((\d+), (\d+)\) overlaps .* at \((\d+), (\d+)\) by (\d+) pt", problem)
+        if not found:
             continue
+        ax, ay, bx, by, depth = (int(v) for v in found.groups())
         for n, e in enumerate(elements):
-            if not e["id"].startswith("001"):
+            if (e["px"], e["py"]) not in ((ax, ay), (bx, by)) or e["id"].startswith("02"):
                 continue
-            if "terrain at (%d, %d)" % (e["px"], e["py"]) not in problem:
-                continue
-            for dx, dy in ((0, -1), (0, 1), (-1, 0), (1, 0), (0, -2), (0, 2), (-2, 0), (2, 0), (1, 1), (-1, 1),
-                           (1, -1), (-1, -1), (0, -3), (0, 3), (-3, 0), (3, 0)):
-                moved = [dict(x) for x in elements]
-                moved[n]["px"] += dx
-                moved[n]["py"] += dy
-                out.append(moved)
+            other = (bx, by) if (e["px"], e["py"]) == (ax, ay) else (ax, ay)
+            away = 1 if e["px"] >= other[0] else -1
+            terrain = e["id"].startswith("001")
+            riders = riding_on(elements, n) if terrain else []
+            for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
+                moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
+                for dx, dy in moves:
+                    moved = [dict(x) for x in elements]
+                    # what stands on a moved terrain piece moves with it
+                    for k in [n] + riders:
+                        moved[k]["px"] += dx
+                        moved[k]["py"] += dy
+                    out.append(moved)
+    return out
+
+
+def riding_on(elements, n):
+    """The elements standing on element n's top (a cage, a guard, an explosive, a barrier)."""
+    base = bodies_of([elements[n]])[0][0].box
+    out = []
+    for k, e in enumerate(elements):
+        if k == n or e["id"][:2] not in ("03", "05", "06", "07"):
+            continue
+        box = bodies_of([e])[0][0].box
+        if abs(box[1] - base[3]) <= 1.5 and min(box[2], base[2]) - max(box[0], base[0]) > 0:
+            out.append(k)
     return out
 
 
@@ -447,7 +480,7 @@ def tighten(job):
             trials = [("nudge", e) for e in nudges(elements, base)]
             if added < args.pieces:
                 trials += [("block %d at %d,%d" % c, with_terrain(elements, *c))
-                           for c in candidates(elements, stage, solution, base, rng)[:80]]
+                           for c in candidates(elements, stage, solution, base, rng)[:args.trials]]
             improved = False
             for what, trial in trials:
                 if time.time() - started > args.budget:
@@ -489,6 +522,7 @@ def main():
     ap.add_argument("--only", nargs="+", required=True)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--budget", type=float, default=600, help="seconds per level")
+    ap.add_argument("--trials", type=int, default=150, help="blocks tried for each one added")
     ap.add_argument("--pieces", type=int, default=4, help="blocks added to a level at most")
     args = ap.parse_args()
     with open(os.path.join(args.levels, "solutions.json")) as fh:
