@@ -28,11 +28,13 @@ TEST(ServerOptions, RefusesBadCommandLines) {
     const Case cases[] = {
         {{"--port", "0"}, "--db FILE or --db postgresql://... is required"},
         {{"--db", "x.db"}, "--port P is required"},
-        {{"--db", "x.db", "--port", "65536"}, "--port must be a number from 0 to 65535"},
-        {{"--db", "x.db", "--port", "-1"}, "--port must be a number from 0 to 65535"},
-        {{"--db", "x.db", "--port", "80a"}, "--port must be a number from 0 to 65535"},
-        {{"--db"}, "--db needs a value"},
-        {{"--db", "x.db", "--port", "1", "--verbose"}, "unknown option --verbose"},
+        {{"--db", "x.db", "--port", "65536"},
+         "option '--port' must be a number from 0 to 65535 (got '65536')"},
+        {{"--db", "x.db", "--port", "-1"}, "option '--port' must be a number from 0 to 65535 (got '-1')"},
+        {{"--db", "x.db", "--port", "80a"}, "option '--port' must be a number from 0 to 65535 (got '80a')"},
+        {{"--db"}, "option '--db' needs a value"},
+        {{"--db", ""}, "option '--db' must not be empty (got '')"},
+        {{"--db", "x.db", "--port", "1", "--verbose"}, "unknown option '--verbose' (see --help)"},
     };
     for (const Case& c : cases) {
         std::string error;
