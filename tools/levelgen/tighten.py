@@ -404,6 +404,7 @@ def tighten(job):
     kinds = weapon_kinds(path)
     lanes = None
     fix_shape = True
+    recentre = min(base["windows"] or [16.0]) < 3.0
     while best > 0 and time.time() - started < args.budget:
         bodies, _ = check.bodies_of(path)
         role = next(((b[0] + b[2]) / 2, b[1] + G.ROLE_BOTTOM - 0.12) for k, b, _ in bodies if k == "role")
@@ -413,7 +414,16 @@ def tighten(job):
             lanes = winning_lanes(sim, path, stage, level, best_f, bodies, role, kinds)
         text = open(path).read()
         trial_entry = entry
-        if lanes and rng.random() < args.moves:
+        if recentre:
+            # a throw off the middle of its run of three-star aims has a narrower window than the
+            # level gives it
+            recentre = False
+            throws = reaim(sim, path, stage, level, entry, role, role)
+            if throws is None:
+                continue
+            trial_entry = dict(entry, throws=throws)
+            write_entry(work, name, trial_entry)
+        elif lanes and rng.random() < args.moves:
             # a chance hit on the planned lane itself cannot be walled off: move the character a
             # little, so that the judge's random directions fall elsewhere, and re-aim the play
             dx = rng.choice([-1, 1]) * rng.randint(2, 9)
