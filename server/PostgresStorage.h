@@ -16,7 +16,7 @@ namespace gameserver {
 // with its statements prepared once. Every transaction holds one connection of its own, so
 // requests run side by side; the ones that race are resolved by the database (see
 // PostgresTransaction). A connection the server dropped (a restart) is replaced at the next
-// transaction; a database that does not answer fails the transaction at once.
+// transaction's first statement; a database that does not answer fails the transaction at once.
 class PostgresStorage : public Storage {
 public:
     static constexpr int kSchemaVersion = 1;
@@ -36,7 +36,9 @@ public:
 
 private:
     void migrate(PostgresConnection& db);
-    std::unique_ptr<StorageTransaction> open(const char* beginSql);
+    std::unique_ptr<StorageTransaction> open(const char* beginSql, bool readOnly);
+    // An idle connection of the pool, or a new one.
+    std::unique_ptr<PostgresConnection> connection();
     std::unique_ptr<PostgresConnection> takeIdle();
     void giveBack(std::unique_ptr<PostgresConnection> connection);
 

@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
         limits.requestSeconds = config.requestSeconds;
         limits.idleSeconds = config.idleSeconds;
         limits.writeSeconds = config.writeSeconds;
-        limits.workerThreads = config.workerThreads;
+        // The command line sizes this one process for the machine it runs on; the configuration
+        // file is the same for every process.
+        limits.workerThreads = options->threads ? options->threads : config.workerThreads;
         GameHttpServer http(service, &std::cerr, limits);
         int port = http.start(options->host, options->port);
         if (port < 0) return fail("cannot listen on " + options->host + ":" + std::to_string(options->port));

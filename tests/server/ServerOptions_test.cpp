@@ -13,6 +13,11 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options->port, 0);
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->configPath, "c.json");
+    EXPECT_EQ(options->threads, 0u);
+
+    options = ServerOptions::parse({"--db", "x.db", "--port", "1", "--threads", "6"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->threads, 6u);
 
     options = ServerOptions::parse({"--port", "8765", "--db", "x.db"}, error);
     ASSERT_TRUE(options);
@@ -33,6 +38,9 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--db", "x.db", "--port", "80a"}, "--port must be a number from 0 to 65535"},
         {{"--db"}, "--db needs a value"},
         {{"--db", "x.db", "--port", "1", "--verbose"}, "unknown option --verbose"},
+        {{"--db", "x.db", "--port", "1", "--threads", "0"}, "--threads must be a number from 1 to 1024"},
+        {{"--db", "x.db", "--port", "1", "--threads", "1025"}, "--threads must be a number from 1 to 1024"},
+        {{"--db", "x.db", "--port", "1", "--threads", "four"}, "--threads must be a number from 1 to 1024"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -150,6 +150,30 @@ TEST(PostgresStorage, RefusesAnAddressWhereNothingAnswersAtOnce) {
     EXPECT_FALSE(PostgresStorage::isAddress("/var/lib/vexmoor/postgresql.db"));
 }
 
+TEST(PostgresStorage, ConnectionsCutByARestartAreReplacedWithoutFailingARequest) {
+    PostgresCluster& cluster = PostgresCluster::shared();
+    ASSERT_FALSE(cluster.address().empty()) << "the PostgreSQL cluster did not start";
+    PostgresStorage storage(cluster.freshDatabase());
+    {
+        // Two connections in the pool, the reader's with an end nobody waited for.
+        auto writer = storage.begin();
+        uint32_t ann = writer->createUser("ann", "Ann", "US", 1);
+        auto reader = storage.beginRead();
+        EXPECT_FALSE(reader->userById(ann));
+        writer->commit();
+        reader->commit();
+    }
+    ASSERT_TRUE(cluster.control("restart"));
+    auto reader = storage.beginRead();
+    EXPECT_TRUE(reader->userByDevice("ann"));
+    auto writer = storage.begin();
+    writer->createUser("bob", "Bob", "US", 2);
+    writer->commit();
+    reader->commit();
+    EXPECT_TRUE(storage.answers());
+    EXPECT_TRUE(storage.beginRead()->userByDevice("bob"));
+}
+
 TEST_P(StorageTest, ATransactionWithoutCommitLeavesNothing) {
     std::unique_ptr<Storage> opened = backend().open();
     Storage& storage = *opened;
@@ -242,6 +266,11 @@ TEST_P(StorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
     EXPECT_EQ(second.rows[0].place, 3u);
     ASSERT_TRUE(second.me);
     EXPECT_EQ(second.me->place, 1u);
+    // A page past the end without the player's own entry still knows how long the ranking is.
+    RankingPage beyond = tx->rankingPage(me, 1002, 5, 2, {});
+    EXPECT_TRUE(beyond.rows.empty());
+    EXPECT_FALSE(beyond.me);
+    EXPECT_EQ(beyond.total, 1u);
     EXPECT_EQ(tx->bestScore(low, 1002), 999u);
     EXPECT_FALSE(tx->bestScore(me, 1002));
 }
