@@ -62,6 +62,10 @@ void PostgresConnection::connect() {
     // than holding its client past the HTTP deadline.
     exec("SET statement_timeout = 8000");
     exec("SET lock_timeout = 5000");
+    // Every statement finds its rows by keys, so its best plan does not depend on the values; left
+    // to itself the database plans a ranking anew at each run, which costs about as much as the
+    // run.
+    exec("SET plan_cache_mode = force_generic_plan");
 }
 
 PostgresConnection::~PostgresConnection() {
