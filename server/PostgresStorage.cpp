@@ -74,7 +74,8 @@ bool PostgresStorage::isAddress(const std::string& address) {
     return address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
 }
 
-PostgresStorage::PostgresStorage(const std::string& address) : address_(address) {
+PostgresStorage::PostgresStorage(const std::string& address, size_t keepIdle)
+    : address_(address), keepIdle_(keepIdle) {
     auto db = std::make_unique<PostgresConnection>(address_);
     migrate(*db);
     giveBack(std::move(db));
@@ -123,7 +124,7 @@ std::unique_ptr<PostgresConnection> PostgresStorage::takeIdle() {
 void PostgresStorage::giveBack(std::unique_ptr<PostgresConnection> connection) {
     if (!connection->usable()) return;
     std::lock_guard<std::mutex> lock(idleMutex_);
-    if (idle_.size() < kMaxIdle) idle_.push_back(std::move(connection));
+    if (idle_.size() < keepIdle_) idle_.push_back(std::move(connection));
 }
 
 std::unique_ptr<PostgresConnection> PostgresStorage::connection() {

@@ -20,14 +20,17 @@ namespace gameserver {
 class PostgresStorage : public Storage {
 public:
     static constexpr int kSchemaVersion = 1;
-    // Idle connections kept per process; more are opened while more requests run at once.
+    // Idle connections kept per process unless told otherwise; more are opened while more
+    // requests run at once.
     static constexpr size_t kMaxIdle = 64;
 
     // True for the addresses this store takes: postgresql://... or postgres://...
     static bool isAddress(const std::string& address);
 
     // Connects and migrates; throws StorageError when the database is unreachable or newer.
-    explicit PostgresStorage(const std::string& address);
+    // keepIdle: connections kept for the next requests, at least the requests that run at once
+    // (the server's threads), or every request beyond it would open a connection of its own.
+    explicit PostgresStorage(const std::string& address, size_t keepIdle = kMaxIdle);
     ~PostgresStorage() override;
 
     std::unique_ptr<StorageTransaction> begin() override;
@@ -43,6 +46,7 @@ private:
     void giveBack(std::unique_ptr<PostgresConnection> connection);
 
     std::string address_;
+    size_t keepIdle_;
     std::mutex idleMutex_;
     std::vector<std::unique_ptr<PostgresConnection>> idle_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -172,6 +173,40 @@ TEST(PostgresStorage, ConnectionsCutByARestartAreReplacedWithoutFailingARequest)
     reader->commit();
     EXPECT_TRUE(storage.answers());
     EXPECT_TRUE(storage.beginRead()->userByDevice("bob"));
+}
+
+TEST(PostgresStorage, KeepsTheIdleConnectionsItIsToldTo) {
+    PostgresCluster& cluster = PostgresCluster::shared();
+    ASSERT_FALSE(cluster.address().empty()) << "the PostgreSQL cluster did not start";
+    std::string address = cluster.freshDatabase();
+    std::string name = address.substr(address.rfind('/') + 1);
+    PostgresConnection watcher(address);
+    // A closed connection's backend ends a moment after it: the count is read until it settles.
+    auto connections = [&](int64_t expected) {
+        int64_t count = -1;
+        for (int attempt = 0; attempt < 200 && count != expected; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            count = watcher
+                        .run(
+                            "SELECT count(*) FROM pg_stat_activity WHERE datname = $1 AND pid <> "
+                            "pg_backend_pid()",
+                            {name})
+                        .integer(0, 0);
+        }
+        return count;
+    };
+    for (size_t keep : {size_t{2}, size_t{5}}) {
+        PostgresStorage storage(address, keep);
+        std::vector<std::unique_ptr<StorageTransaction>> running;
+        for (int i = 0; i < 4; ++i) {
+            running.push_back(storage.beginRead());
+            running.back()->userById(1);
+        }
+        running.clear();
+        // Every connection beyond what is kept is closed; the rest wait for the next requests.
+        int64_t kept = static_cast<int64_t>(std::min<size_t>(keep, 4));
+        EXPECT_EQ(connections(kept), kept) << keep;
+    }
 }
 
 TEST_P(StorageTest, ATransactionWithoutCommitLeavesNothing) {
