@@ -1,6 +1,9 @@
 // The HTTP front end against clients no library would be: smugglers, dribblers, crowds.
+#include <sched.h>
+
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "RawConnection.h"
@@ -177,5 +180,33 @@ TEST_F(HttpFrontEndTest, ALoginIsAnsweredAtOnceAmongIdleAndDribblingClients) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_EQ(answer.status(), 1u);
         EXPECT_LT(seconds, 0.1 * kSlowdown) << "round " << round;
+    }
+}
+
+TEST(HttpWorkers, AProcessGivenFewCoresSizesItsWorkersForThem) {
+    // Run on a thread of its own, so that the narrowed affinity ends with it.
+    std::vector<unsigned> sizes;
+    std::thread probe([&sizes] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        std::vector<int> cores;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
+        }
+        for (size_t count : {size_t{1}, size_t{6}}) {
+            if (count > cores.size()) continue;
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (size_t i = 0; i < count; ++i) CPU_SET(cores[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) != 0) return;
+            sizes.push_back(gameserver::GameHttpServer::defaultWorkerThreads());
+        }
+    });
+    probe.join();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes[0], 4u);  // at least four, however small the share
+    if (sizes.size() > 1) {
+        EXPECT_EQ(sizes[1], 6u);
     }
 }
