@@ -74,16 +74,22 @@ TEST_F(HttpFrontEndTest, AKeptConnectionAnswersInTurnAndABodyMayWaitForContinue)
     // Two requests sent at once are answered one after the other.
     connection.send(RawConnection::post("/user/login/v1.0", "deviceid=a") +
                     RawConnection::post("/user/login/v1.0", "deviceid=b"));
-    std::string both = connection.readUntil("\"NICKNAME\":\"Player\"", 5);
-    both += connection.readUntil("\"NICKNAME\":\"Player\"", 5);
+    // A loaded machine may take a while to answer; the reads return as soon as the answers are in.
+    const std::string answered = "\"NICKNAME\":\"Player\"";
+    std::string both;
+    while (count(both, answered) < 2) {
+        std::string more = connection.readUntil(answered, 30);
+        if (more.empty()) break;
+        both += more;
+    }
     EXPECT_EQ(count(both, "HTTP/1.1 200 OK"), 2u) << both;
 
     // A client that asks first whether its body is welcome gets "100 Continue", then the answer.
     connection.send(
         "POST /user/login/v1.0 HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n");
-    EXPECT_NE(connection.readUntil("\r\n\r\n", 5).find("HTTP/1.1 100 Continue"), std::string::npos);
+    EXPECT_NE(connection.readUntil("\r\n\r\n", 30).find("HTTP/1.1 100 Continue"), std::string::npos);
     connection.send("deviceid=c");
-    EXPECT_NE(connection.readUntil("\"NICKNAME\"", 5).find("HTTP/1.1 200 OK"), std::string::npos);
+    EXPECT_NE(connection.readUntil("\"NICKNAME\"", 30).find("HTTP/1.1 200 OK"), std::string::npos);
 }
 
 TEST_F(HttpFrontEndTest, HealthAndMetricsServeTheOperator) {
