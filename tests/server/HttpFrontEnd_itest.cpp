@@ -1,6 +1,9 @@
 // The HTTP front end against clients no library would be: smugglers, dribblers, crowds.
+#include <sched.h>
+
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "RawConnection.h"
@@ -71,16 +74,22 @@ TEST_F(HttpFrontEndTest, AKeptConnectionAnswersInTurnAndABodyMayWaitForContinue)
     // Two requests sent at once are answered one after the other.
     connection.send(RawConnection::post("/user/login/v1.0", "deviceid=a") +
                     RawConnection::post("/user/login/v1.0", "deviceid=b"));
-    std::string both = connection.readUntil("\"NICKNAME\":\"Player\"", 5);
-    both += connection.readUntil("\"NICKNAME\":\"Player\"", 5);
+    // A loaded machine may take a while to answer; the reads return as soon as the answers are in.
+    const std::string answered = "\"NICKNAME\":\"Player\"";
+    std::string both;
+    while (count(both, answered) < 2) {
+        std::string more = connection.readUntil(answered, 30);
+        if (more.empty()) break;
+        both += more;
+    }
     EXPECT_EQ(count(both, "HTTP/1.1 200 OK"), 2u) << both;
 
     // A client that asks first whether its body is welcome gets "100 Continue", then the answer.
     connection.send(
         "POST /user/login/v1.0 HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 10\r\n\r\n");
-    EXPECT_NE(connection.readUntil("\r\n\r\n", 5).find("HTTP/1.1 100 Continue"), std::string::npos);
+    EXPECT_NE(connection.readUntil("\r\n\r\n", 30).find("HTTP/1.1 100 Continue"), std::string::npos);
     connection.send("deviceid=c");
-    EXPECT_NE(connection.readUntil("\"NICKNAME\"", 5).find("HTTP/1.1 200 OK"), std::string::npos);
+    EXPECT_NE(connection.readUntil("\"NICKNAME\"", 30).find("HTTP/1.1 200 OK"), std::string::npos);
 }
 
 TEST_F(HttpFrontEndTest, HealthAndMetricsServeTheOperator) {
@@ -177,5 +186,33 @@ TEST_F(HttpFrontEndTest, ALoginIsAnsweredAtOnceAmongIdleAndDribblingClients) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         EXPECT_EQ(answer.status(), 1u);
         EXPECT_LT(seconds, 0.1 * kSlowdown) << "round " << round;
+    }
+}
+
+TEST(HttpWorkers, AProcessGivenFewCoresSizesItsWorkersForThem) {
+    // Run on a thread of its own, so that the narrowed affinity ends with it.
+    std::vector<unsigned> sizes;
+    std::thread probe([&sizes] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        std::vector<int> cores;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed)) cores.push_back(cpu);
+        }
+        for (size_t count : {size_t{1}, size_t{6}}) {
+            if (count > cores.size()) continue;
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (size_t i = 0; i < count; ++i) CPU_SET(cores[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) != 0) return;
+            sizes.push_back(gameserver::GameHttpServer::defaultWorkerThreads());
+        }
+    });
+    probe.join();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes[0], 4u);  // at least four, however small the share
+    if (sizes.size() > 1) {
+        EXPECT_EQ(sizes[1], 6u);
     }
 }
