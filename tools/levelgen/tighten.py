@@ -323,12 +323,13 @@ def nudges(elements, figures):
             for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
                 moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
                 for dx, dy in moves:
-                    moved = [dict(x) for x in elements]
-                    # what stands on a moved terrain piece moves with it
-                    for k in [n] + riders:
-                        moved[k]["px"] += dx
-                        moved[k]["py"] += dy
-                    out.append(moved)
+                    # what stands on a moved terrain piece moves with it, unless it is what overlaps
+                    for carried in ([riders, []] if riders else [[]]):
+                        moved = [dict(x) for x in elements]
+                        for k in [n] + carried:
+                            moved[k]["px"] += dx
+                            moved[k]["py"] += dy
+                        out.append(moved)
     return out
 
 
