@@ -10,7 +10,7 @@ std::string ServerOptions::defaultLevelsPath() {
 
 const char* ServerOptions::usage() {
     return "usage: vexmoor-server --db FILE|postgresql://USER@HOST:PORT/NAME --port P [--host 127.0.0.1] "
-           "[--config FILE] [--levels DIR]\n"
+           "[--config FILE] [--levels DIR] [--threads N]\n"
            "  --db FILE      SQLite database, created on first start; or a postgresql:// address\n"
            "                 (the schema is created there), shared by many server processes\n"
            "  --port P       TCP port; 0 picks a free one (printed as \"listening on HOST:PORT\")\n"
@@ -18,6 +18,8 @@ const char* ServerOptions::usage() {
            "  --config FILE  JSON settings (life period, application version); defaults when absent\n"
            "  --levels DIR   the game's level files, for each level's highest score\n"
            "                 (default: the levels of the build's source tree)\n"
+           "  --threads N    threads running requests, 1 to 1024 (default: http.worker_threads of\n"
+           "                 the configuration, else one per core the process may use, at least 4)\n"
            "  --version      print the version and exit\n"
            "  --help         show this help\n";
 }
@@ -33,7 +35,7 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             return options;
         }
         if (name != "--db" && name != "--port" && name != "--host" && name != "--config" &&
-            name != "--levels") {
+            name != "--levels" && name != "--threads") {
             reader.unknown();
             break;
         }
@@ -50,6 +52,11 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.configPath = value;
         } else if (name == "--levels") {
             options.levelsPath = value;
+        } else if (name == "--threads") {
+            bool digits = value.size() <= 4 && value.find_first_not_of("0123456789") == std::string::npos;
+            options.threads = digits ? static_cast<unsigned>(std::stoul(value)) : 0;
+            if (options.threads < 1 || options.threads > 1024)
+                reader.invalid("must be a number from 1 to 1024", value);
         } else {
             bool digits = value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
             options.port = digits ? std::stoi(value) : -1;

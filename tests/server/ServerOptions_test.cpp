@@ -13,6 +13,11 @@ TEST(ServerOptions, ReadsTheCommandLine) {
     EXPECT_EQ(options->port, 0);
     EXPECT_EQ(options->host, "0.0.0.0");
     EXPECT_EQ(options->configPath, "c.json");
+    EXPECT_EQ(options->threads, 0u);
+
+    options = ServerOptions::parse({"--db", "x.db", "--port", "1", "--threads", "6"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->threads, 6u);
 
     options = ServerOptions::parse({"--port", "8765", "--db", "x.db"}, error);
     ASSERT_TRUE(options);
@@ -35,6 +40,12 @@ TEST(ServerOptions, RefusesBadCommandLines) {
         {{"--db"}, "option '--db' needs a value"},
         {{"--db", ""}, "option '--db' must not be empty (got '')"},
         {{"--db", "x.db", "--port", "1", "--verbose"}, "unknown option '--verbose' (see --help)"},
+        {{"--db", "x.db", "--port", "1", "--threads", "0"},
+         "option '--threads' must be a number from 1 to 1024 (got '0')"},
+        {{"--db", "x.db", "--port", "1", "--threads", "1025"},
+         "option '--threads' must be a number from 1 to 1024 (got '1025')"},
+        {{"--db", "x.db", "--port", "1", "--threads", "four"},
+         "option '--threads' must be a number from 1 to 1024 (got 'four')"},
     };
     for (const Case& c : cases) {
         std::string error;

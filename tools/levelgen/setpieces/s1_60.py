@@ -15,7 +15,7 @@ ELEMENTS = [
     # crates that swallow a careless dart
     ("0312", 180, 52), ("0312", 330, 52),
     # a cage in the top left corner over a terrain shelf; a block hung at the gap's mouth narrows it
-    ("050", 28, 292), ("00101", 40, 267), ("00101", 100, 267), ("00100", 140, 300),
+    ("050", 28, 292), ("00101", 40, 267), ("00101", 100, 267), ("00100", 140, 299),
 ]
 WEAPONS = [0, 0, 0, 0, 0]
-SOLUTION = [127.5, 110.5, 110.5, 110.5, 143.8]
+SOLUTION = [127.5, 110.5, 110.5, 110.5, 143.9]
