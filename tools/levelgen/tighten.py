@@ -68,7 +68,7 @@ def badness(f, stage, level):
 def judge(sim, resources, levels, stage, level):
     """The judge's figures of one level, or None when it could not judge it."""
     cmd = [sim, "judge", "--levels", levels, "--only", "%d-%d" % (stage + 1, level + 1), "--json", "--jobs", "1",
-           "--resources", resources]
+           "--resources", os.path.abspath(resources)]
     try:
         out = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
     except (OSError, subprocess.TimeoutExpired):
@@ -472,12 +472,19 @@ def tighten(job):
     return stage, level, text, entry, summary
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def level_options(doc):
+    """The options every level post-pass takes: the simulator, its resources, the level folder
+    and the levels to work on."""
+    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
     ap.add_argument("--sim", required=True)
     ap.add_argument("--resources", required=True)
     ap.add_argument("--levels", default="content/levels")
-    ap.add_argument("--only", nargs="+", required=True)
+    ap.add_argument("--only", nargs="+", required=True, metavar="S-L")
+    return ap
+
+
+def main():
+    ap = level_options(__doc__)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--budget", type=float, default=120, help="seconds of trying per level")
     ap.add_argument("--seed", type=int, default=0)
