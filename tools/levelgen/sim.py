@@ -1,7 +1,6 @@
 """Plays level files with vexmoor-sim and measures them the way a player would meet them."""
 import json
 import math
-import os
 import random
 import subprocess
 
@@ -26,9 +25,7 @@ def angle_of(rx, ry, touch):
 
 class Sim:
     def __init__(self, binary, resources):
-        # the simulator plays a different game from a relative resources folder (guns among
-        # other things), so the folder is always named in full
-        self.binary, self.resources = binary, os.path.abspath(resources)
+        self.binary, self.resources = binary, resources
 
     def run(self, path, stage, level, throws, seed=1, frames=20000, character=1):
         cmd = [self.binary, "run", "--level", path, "--stage", str(stage), "--index", str(level),
