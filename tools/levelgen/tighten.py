@@ -397,7 +397,7 @@ def tighten(job):
     base = judge(args.sim, args.resources, work, stage, level)
     if base is None:
         shutil.rmtree(work, ignore_errors=True)
-        return stage, level, None, "not judged"
+        return stage, level, None, entry, "not judged"
     before = badness(base, stage, level)
     best, best_f, added = before, base, 0
     started, tries = time.time(), 0
