@@ -324,7 +324,8 @@ def nudges(elements, figures):
             if not terrain:
                 # a goal squeezed under a roof: lower it with the ledge it stands on (and what
                 # else stands there)
-                ledges = [k for k, x in enumerate(elements) if x["id"].startswith("001") and n in riding_on(elements, k)]
+                ledges = [k for k, x in enumerate(elements)
+                          if x["id"].startswith("001") and n in riding_on(elements, k)]
                 carried = sorted({n} | set(ledges) | {r for k in ledges for r in riding_on(elements, k)})
                 for step in sorted({1, 2, depth, depth + 1}):
                     if ledges:
