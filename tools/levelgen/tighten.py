@@ -321,6 +321,18 @@ def nudges(elements, figures):
             away = 1 if e["px"] >= other[0] else -1
             terrain = e["id"].startswith("001")
             riders = riding_on(elements, n) if terrain else []
+            if not terrain:
+                # a goal squeezed under a roof: lower it with the ledge it stands on (and what
+                # else stands there)
+                ledges = [k for k, x in enumerate(elements)
+                          if x["id"].startswith("001") and n in riding_on(elements, k)]
+                carried = sorted({n} | set(ledges) | {r for k in ledges for r in riding_on(elements, k)})
+                for step in sorted({1, 2, depth, depth + 1}):
+                    if ledges:
+                        moved = [dict(x) for x in elements]
+                        for k in carried:
+                            moved[k]["py"] -= step
+                        out.append(moved)
             for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
                 moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
                 for dx, dy in moves:
