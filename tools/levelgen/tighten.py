@@ -331,8 +331,8 @@ def reaim(sim, path, stage, level, entry, old_role, role):
 
 
 OVERLAP = re.compile(r"(\w+) at \((-?\d+), (-?\d+)\) overlaps (\w+) at \((-?\d+), (-?\d+)\)")
-PIECE = re.compile(r"(<string>001\d\d</string>\s*<key>px</key>\s*<string>)(-?\d+)(</string>\s*<key>py</key>"
-                   r"\s*<string>)(-?\d+)(</string>)")
+ELEMENT = re.compile(r"<string>(\d+)(</string>\s*<key>px</key>\s*<string>)(-?\d+)(</string>\s*<key>py</key>"
+                     r"\s*<string>)(-?\d+)(</string>)")
 
 
 def unoverlapped(text, bodies, problems):
@@ -364,12 +364,24 @@ def unoverlapped(text, bodies, problems):
         dx = math.copysign(math.ceil(abs(dx)) + 1, dx) if dx else 0
         dy = math.copysign(math.ceil(abs(dy)) + 1, dy) if dy else 0
 
-        def shift(mm):
-            if int(mm.group(2)) != piece[1] or int(mm.group(4)) != piece[2]:
-                return mm.group(0)
-            return mm.group(1) + str(piece[1] + int(dx)) + mm.group(3) + str(piece[2] + int(dy)) + mm.group(5)
+        # what stands on the piece moves with it
+        riders = [(round((b[0] + b[2]) / 2), b) for k, b, _ in bodies
+                  if k != "terrain" and abs(b[1] - pb[3]) <= 1.01 and min(b[2], pb[2]) - max(b[0], pb[0]) > 0]
 
-        new = PIECE.sub(shift, text)
+        def shift(mm):
+            x, y = int(mm.group(3)), int(mm.group(5))
+
+            def put(nx, ny):
+                return "<string>%s%s%d%s%d%s" % (mm.group(1), mm.group(2), nx, mm.group(4), ny, mm.group(6))
+
+            if mm.group(1).startswith("001") and (x, y) == (piece[1], piece[2]):
+                return put(x + int(dx), y + int(dy))
+            if dx == 0 and dy > 0 and not mm.group(1).startswith("00") and \
+                    any(abs(x - rx) <= 1 and rb[1] - 1 <= y <= rb[3] + 40 for rx, rb in riders):
+                return put(x, y + int(dy))
+            return mm.group(0)
+
+        new = ELEMENT.sub(shift, text)
         if new != text:
             return new
     return None
