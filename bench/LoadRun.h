@@ -43,21 +43,19 @@ inline double toMs(const std::string& text) {
     return value;
 }
 
-// Runs wrk with the script for `seconds` at `connections` clients and reads its figures.
-inline Figures runWrk(int port, const std::string& script, int connections, double seconds) {
+// Runs wrk with the script for `seconds` at `connections` clients and reads its figures; on the
+// processors listed ("0,1"), when given.
+inline Figures runWrk(int port, const std::string& script, int connections, double seconds,
+                      const std::string& processors = "") {
     Figures figures;
     std::string output = "/tmp/vexmoor-bench-wrk-" + std::to_string(getpid()) + ".txt";
     int threads = std::min(connections, 4);
-    std::vector<std::string> arguments = {"wrk",
-                                          "-t" + std::to_string(threads),
-                                          "-c" + std::to_string(connections),
-                                          "-d" + std::to_string(static_cast<int>(seconds)) + "s",
-                                          "--timeout",
-                                          "30s",
-                                          "--latency",
-                                          "-s",
-                                          script,
-                                          "http://127.0.0.1:" + std::to_string(port)};
+    std::vector<std::string> arguments;
+    if (!processors.empty()) arguments = {"taskset", "-c", processors};
+    arguments.insert(arguments.end(),
+                     {"wrk", "-t" + std::to_string(threads), "-c" + std::to_string(connections),
+                      "-d" + std::to_string(static_cast<int>(seconds)) + "s", "--timeout", "30s", "--latency",
+                      "-s", script, "http://127.0.0.1:" + std::to_string(port)});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -66,7 +64,7 @@ inline Figures runWrk(int port, const std::string& script, int connections, doub
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, "wrk", &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         figures.error = "wrk cannot be started";
         return figures;

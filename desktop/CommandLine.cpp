@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "cli/OptionReader.h"
 #include "desktop/DesktopShell.h"
 #include "engine/io/FileUtils.h"
 
@@ -58,7 +59,7 @@ std::string CommandLine::usage() {
            "  --seed N            seed of the game's randomness (default 1)\n"
            "  --social FILE       simulated Facebook/WeChat answers\n"
            "  --script FILE       input script: 'F down X Y', 'F move X Y', 'F up X Y', 'F back',\n"
-           "                      'F key KEY' (ctrl+z, ctrl+shift+z, delete, left, wheelup),\n"
+           "                      'F key KEY' (ctrl+z, ctrl+shift+z, delete, left, wheelup, 5, return),\n"
            "                      'F shot FILE' (F frame number, X Y window points from lower left);\n"
            "                      presses are a finger's unless the line ends in 'mouse'\n"
            "                      ('F down X Y mouse'): the aim mark then sits at the pointer\n"
@@ -168,19 +169,10 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
         {"--play", text(&o.playFile)},
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (name.rfind("--", 0) == 0) {
-            auto eq = name.find('=');
-            if (eq != std::string::npos) {
-                value = name.substr(eq + 1);
-                name = name.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        if (name == "--help" || name == "-h") {
+    cli::OptionReader reader(args);
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (reader.isHelp()) {
             result.outcome = Outcome::HELP;
             return result;
         }
@@ -189,7 +181,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
             return result;
         }
         if (name == "--headless" || name == "--no-render") {
-            if (inlineValue) return fail("option '" + name + "' takes no value");
+            if (!reader.flag()) break;
             if (name == "--headless")
                 o.headless = true;
             else
@@ -199,23 +191,21 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& args,
         if (name == "--editor") {
             // The file is optional: a following word that is no option is it.
             o.editor = true;
-            if (inlineValue) {
-                if (value.empty()) return fail("option '--editor' needs a file after '='");
-                o.editorFile = value;
-            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                o.editorFile = args[++i];
-            }
+            std::string file;
+            if (reader.optionalValue(&file)) o.editorFile = file;
             continue;
         }
         auto it = valued.find(name);
-        if (it == valued.end()) return fail("unknown option '" + args[i] + "' (see --help)");
-        if (!inlineValue) {
-            if (i + 1 >= args.size()) return fail("option '" + name + "' needs a value");
-            value = args[++i];
+        if (it == valued.end()) {
+            reader.unknown();
+            break;
         }
+        std::string value;
+        if (!reader.value(&value)) break;
         std::string why;
-        if (!it->second(value, &why)) return fail("option '" + name + "' " + why + " (got '" + value + "')");
+        if (!it->second(value, &why)) reader.invalid(why, value);
     }
+    if (reader.failed()) return fail(reader.error());
 
     if ((o.editor ? 1 : 0) + (o.playFile.empty() ? 0 : 1) + (o.hasLevel() ? 1 : 0) > 1)
         return fail("options '--level', '--play' and '--editor' exclude each other");

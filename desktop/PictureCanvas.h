@@ -1,5 +1,6 @@
-// A small RGBA drawing surface for pictures made in code (the showcase's crates, buttons and
-// cards): antialiased rounded rectangles, circles and thick lines blended over what is there.
+// A small RGBA drawing surface for pictures made in code (the message box's panel and button, the
+// shell test scene's crates and cards): antialiased rounded rectangles, circles and thick lines
+// blended over what is there.
 // Coordinates are pixels from the top-left corner, y down, as in an image file.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -121,7 +122,20 @@ GameHttpServer::GameHttpServer(GameService& service, std::ostream* log, HttpLimi
           paths.push_back("/metrics");
           return paths;
       }()) {
-    if (limits_.workerThreads == 0) limits_.workerThreads = std::max(4u, std::thread::hardware_concurrency());
+    if (limits_.workerThreads == 0) limits_.workerThreads = defaultWorkerThreads();
+}
+
+unsigned GameHttpServer::defaultWorkerThreads() {
+    // The cores this process may run on, not those of the machine: a process given a share of a
+    // machine (a container's cpuset, taskset) then sizes itself for that share.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    unsigned cores = 0;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+    if (cores == 0) cores = std::thread::hardware_concurrency();
+    // Requests mostly wait for the database, so even a small machine runs a few side by side.
+    return std::max(4u, cores);
 }
 
 GameHttpServer::~GameHttpServer() {

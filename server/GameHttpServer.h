@@ -30,7 +30,7 @@ struct HttpLimits {
     double requestSeconds = 10;    // from a request's first byte to its last (head and body)
     double idleSeconds = 5;        // a kept-alive connection without a request is closed after this
     double writeSeconds = 10;      // for the client to take the whole answer
-    unsigned workerThreads = 0;    // threads running requests; 0: one per core, at least 4
+    unsigned workerThreads = 0;    // threads running requests; 0: GameHttpServer::defaultWorkerThreads()
 };
 
 // The HTTP front end: one event-driven thread holds every connection (idle and slow clients cost
@@ -41,6 +41,8 @@ struct HttpLimits {
 class GameHttpServer {
 public:
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+    // One per core the calling thread may run on, at least 4.
+    static unsigned defaultWorkerThreads();
 
     // log may be null (no request log).
     GameHttpServer(GameService& service, std::ostream* log, HttpLimits limits = {});

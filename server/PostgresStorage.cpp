@@ -74,7 +74,8 @@ bool PostgresStorage::isAddress(const std::string& address) {
     return address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
 }
 
-PostgresStorage::PostgresStorage(const std::string& address) : address_(address) {
+PostgresStorage::PostgresStorage(const std::string& address, size_t keepIdle)
+    : address_(address), keepIdle_(keepIdle) {
     auto db = std::make_unique<PostgresConnection>(address_);
     migrate(*db);
     giveBack(std::move(db));
@@ -123,41 +124,43 @@ std::unique_ptr<PostgresConnection> PostgresStorage::takeIdle() {
 void PostgresStorage::giveBack(std::unique_ptr<PostgresConnection> connection) {
     if (!connection->usable()) return;
     std::lock_guard<std::mutex> lock(idleMutex_);
-    if (idle_.size() < kMaxIdle) idle_.push_back(std::move(connection));
+    if (idle_.size() < keepIdle_) idle_.push_back(std::move(connection));
 }
 
-std::unique_ptr<StorageTransaction> PostgresStorage::open(const char* beginSql) {
-    // An idle connection may have been cut by a restart of the database: it fails at BEGIN, is
-    // dropped, and the next one is tried; a fresh connection that fails means the database is down.
-    for (;;) {
-        std::unique_ptr<PostgresConnection> connection = takeIdle();
-        bool fresh = !connection;
-        if (fresh) connection = std::make_unique<PostgresConnection>(address_);
-        try {
-            connection->exec(beginSql);
-        } catch (const StorageError&) {
-            if (fresh || connection->usable()) throw;
-            continue;
-        }
-        return std::make_unique<PostgresTransaction>(
-            std::move(connection),
-            [this](std::unique_ptr<PostgresConnection> done) { giveBack(std::move(done)); });
-    }
+std::unique_ptr<PostgresConnection> PostgresStorage::connection() {
+    std::unique_ptr<PostgresConnection> connection = takeIdle();
+    // A database that does not answer fails here at once. An idle connection that a restart of the
+    // database cut is noticed, and replaced, at the transaction's first statement.
+    if (!connection) connection = std::make_unique<PostgresConnection>(address_);
+    return connection;
+}
+
+std::unique_ptr<StorageTransaction> PostgresStorage::open(const char* beginSql, bool readOnly) {
+    std::unique_ptr<PostgresConnection> connection = this->connection();
+    connection->begin(beginSql);
+    return std::make_unique<PostgresTransaction>(
+        std::move(connection), readOnly,
+        [this](std::unique_ptr<PostgresConnection> done) { giveBack(std::move(done)); });
 }
 
 std::unique_ptr<StorageTransaction> PostgresStorage::begin() {
-    return open("BEGIN ISOLATION LEVEL READ COMMITTED");
+    return open("BEGIN ISOLATION LEVEL READ COMMITTED", false);
 }
 
 std::unique_ptr<StorageTransaction> PostgresStorage::beginRead() {
     // One snapshot for the whole request, so a list and a ranking are consistent in themselves.
-    return open("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    return open("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", true);
 }
 
 bool PostgresStorage::answers() {
+    // A statement, not only a BEGIN: a transaction sends nothing before its first one. In a
+    // transaction, so that a pooled connection cut by a restart is replaced rather than reported.
     try {
-        std::unique_ptr<StorageTransaction> probe = beginRead();
-        probe->commit();
+        std::unique_ptr<PostgresConnection> probe = connection();
+        probe->begin("BEGIN READ ONLY");
+        probe->run("SELECT 1", {});
+        probe->end("COMMIT", false);
+        giveBack(std::move(probe));
         return true;
     } catch (const StorageError&) {
         return false;

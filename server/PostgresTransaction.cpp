@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "RankingCut.h"
 #include "StorageError.h"
 
 namespace gameserver {
@@ -50,22 +49,24 @@ std::optional<UserRecord> oneUser(const PostgresResult& rows) {
 
 }  // namespace
 
-PostgresTransaction::PostgresTransaction(std::unique_ptr<PostgresConnection> connection, GiveBack giveBack)
-    : connection_(std::move(connection)), giveBack_(std::move(giveBack)) {}
+PostgresTransaction::PostgresTransaction(std::unique_ptr<PostgresConnection> connection, bool readOnly,
+                                         GiveBack giveBack)
+    : connection_(std::move(connection)), readOnly_(readOnly), giveBack_(std::move(giveBack)) {}
 
 PostgresTransaction::~PostgresTransaction() {
     if (!connection_) return;
     try {
-        end("ROLLBACK");
+        // Nobody waits for a rollback: the database has undone everything once it reads it.
+        end("ROLLBACK", false);
     } catch (const StorageError&) {
         // The connection broke; it is dropped, and the server rolled the transaction back itself.
     }
 }
 
-void PostgresTransaction::end(const char* sql) {
+void PostgresTransaction::end(const char* sql, bool wait) {
     std::unique_ptr<PostgresConnection> connection = std::move(connection_);
     try {
-        connection->exec(sql);
+        connection->end(sql, wait);
     } catch (const StorageError&) {
         giveBack_(std::move(connection));
         throw;
@@ -74,7 +75,8 @@ void PostgresTransaction::end(const char* sql) {
 }
 
 void PostgresTransaction::commit() {
-    end("COMMIT");
+    // A writer is answered only once its commit is; a reader's commit changes nothing.
+    end("COMMIT", !readOnly_);
 }
 
 std::vector<UserRecord> PostgresTransaction::users(const PostgresResult& rows) const {
@@ -253,19 +255,39 @@ void PostgresTransaction::setBestScore(uint32_t uid, uint32_t level, uint32_t sc
 RankingPage PostgresTransaction::rankingPage(uint32_t uid, uint32_t level, uint64_t first, uint64_t count,
                                              const std::vector<uint64_t>& marks) {
     // Only the player and its friends are ranked: each found through the links, its score through
-    // the (level, uid) key.
+    // the (level, uid) key. The database ranks them and sends back only the entries one answer
+    // shows, each with its player, in one round trip: the cost follows the page, not the circle.
+    // Ranks and places are those of cutRanking(): equal scores share a rank, the earlier score and
+    // then the lower uid come first. The one row without a player carries the total of an empty cut.
+    std::string wanted = "{";
+    for (size_t i = 0; i < marks.size(); ++i) wanted += (i ? "," : "") + std::to_string(marks[i]);
+    wanted += "}";
     PostgresResult rows = db().run(
-        "SELECT s.uid, s.score, s.achieved_at FROM friend_links l"
+        "WITH circle AS (SELECT s.uid, s.score, s.achieved_at FROM friend_links l"
         " JOIN scores s ON s.level = $2 AND s.uid = l.friend_uid WHERE l.uid = $1"
-        " UNION ALL SELECT uid, score, achieved_at FROM scores WHERE level = $2 AND uid = $1"
-        " ORDER BY 2 DESC, 3, 1",
-        {number(uid), number(level)});
-    std::vector<ScoredPlayer> scored;
+        " UNION ALL SELECT uid, score, achieved_at FROM scores WHERE level = $2 AND uid = $1),"
+        " ranked AS (SELECT uid, score, rank() OVER (ORDER BY score DESC) AS rank,"
+        " row_number() OVER (ORDER BY score DESC, achieved_at, uid) AS place FROM circle)"
+        " SELECT " USER_COLUMNS
+        ", c.score, c.rank, c.place, t.total"
+        " FROM (SELECT count(*) AS total FROM circle) t LEFT JOIN"
+        " (SELECT r.score, r.rank, r.place, r.uid FROM ranked r"
+        " WHERE (r.place > $3 AND r.place <= $3 + $4) OR r.uid = $1 OR r.place = ANY($5::bigint[])) c"
+        " ON true LEFT JOIN users u ON u.uid = c.uid ORDER BY c.place",
+        {number(uid), number(level), std::to_string(first), std::to_string(count), wanted});
+    RankingPage page;
     for (int row = 0; row < rows.rows(); ++row) {
-        scored.push_back(
-            {static_cast<uint32_t>(rows.integer(row, 0)), static_cast<uint32_t>(rows.integer(row, 1))});
+        page.total = static_cast<uint64_t>(rows.integer(row, 10));
+        if (rows.isNull(row, 0)) continue;  // no entry in the cut, or its player is gone
+        RankedScore entry{readUser(rows, row), static_cast<uint32_t>(rows.integer(row, 7)),
+                          static_cast<uint32_t>(rows.integer(row, 8)),
+                          static_cast<uint64_t>(rows.integer(row, 9))};
+        if (entry.place > first && entry.place <= first + count) page.rows.push_back(entry);
+        if (entry.user.uid == uid) page.me = entry;
+        if (std::find(marks.begin(), marks.end(), entry.place) != marks.end())
+            page.marks[entry.place] = entry;
     }
-    return cutRanking(scored, uid, first, count, marks, [this](uint32_t id) { return userById(id); });
+    return page;
 }
 
 void PostgresTransaction::addLifeRequest(uint32_t fromUid, uint32_t toUid, int64_t now) {

@@ -17,7 +17,8 @@ class PostgresTransaction : public StorageTransaction {
 public:
     using GiveBack = std::function<void(std::unique_ptr<PostgresConnection>)>;
 
-    PostgresTransaction(std::unique_ptr<PostgresConnection> connection, GiveBack giveBack);
+    // readOnly: nothing waits for the end of the transaction, which changes nothing.
+    PostgresTransaction(std::unique_ptr<PostgresConnection> connection, bool readOnly, GiveBack giveBack);
     ~PostgresTransaction() override;
 
     void commit() override;
@@ -60,9 +61,10 @@ private:
     std::vector<UserRecord> users(const PostgresResult& rows) const;
     void dropLinks(uint32_t uid);
     void linkFriends(uint32_t uid);
-    void end(const char* sql);
+    void end(const char* sql, bool wait);
 
     std::unique_ptr<PostgresConnection> connection_;
+    bool readOnly_;
     GiveBack giveBack_;
 };
 

@@ -86,10 +86,8 @@ Reply RankingEndpoints::uploadScore(RequestContext& request) {
         fields.markInvalid("score");
         return badRequest(fields);
     }
-    std::optional<uint32_t> best = request.store.bestScore(request.uid, level);
-    if (!best || score > *best) {
-        request.store.setBestScore(request.uid, level, static_cast<uint32_t>(score), request.now);
-    }
+    // The store keeps the score only when it beats the stored one, in the same statement.
+    request.store.setBestScore(request.uid, level, static_cast<uint32_t>(score), request.now);
     return Reply::ok();
 }
 

@@ -6,7 +6,7 @@
 
 namespace gameserver {
 
-// The command line: --db FILE --port P [--host ADDRESS] [--config FILE] [--levels DIR].
+// The command line: --db FILE --port P [--host ADDRESS] [--config FILE] [--levels DIR] [--threads N].
 struct ServerOptions {
     std::string databasePath;
     int port = -1;
@@ -14,6 +14,8 @@ struct ServerOptions {
     std::string configPath;
     // The game's level files, for the highest score of each level.
     std::string levelsPath = defaultLevelsPath();
+    // Threads running requests; 0 leaves it to the configuration (one per core by default).
+    unsigned threads = 0;
     bool help = false;
     bool version = false;
 

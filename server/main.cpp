@@ -1,4 +1,5 @@
 // vexmoor-server: the reference game server (see README.md).
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -80,9 +81,14 @@ int main(int argc, char** argv) {
 
     try {
         // A postgresql:// address is the store shared by many processes; anything else is a file.
+        // The command line sizes this one process for the machine it runs on; the configuration
+        // file is the same for every process.
+        unsigned threads = options->threads ? options->threads : config.workerThreads;
+        if (threads == 0) threads = GameHttpServer::defaultWorkerThreads();
         std::unique_ptr<Storage> storage;
         if (PostgresStorage::isAddress(options->databasePath)) {
-            storage = std::make_unique<PostgresStorage>(options->databasePath);
+            storage = std::make_unique<PostgresStorage>(options->databasePath,
+                                                        std::max<size_t>(PostgresStorage::kMaxIdle, threads));
         } else {
             storage = std::make_unique<SqliteStorage>(options->databasePath);
         }
@@ -102,7 +108,7 @@ int main(int argc, char** argv) {
         limits.requestSeconds = config.requestSeconds;
         limits.idleSeconds = config.idleSeconds;
         limits.writeSeconds = config.writeSeconds;
-        limits.workerThreads = config.workerThreads;
+        limits.workerThreads = threads;
         GameHttpServer http(service, &std::cerr, limits);
         int port = http.start(options->host, options->port);
         if (port < 0) return fail("cannot listen on " + options->host + ":" + std::to_string(options->port));

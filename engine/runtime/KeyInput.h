@@ -1,6 +1,6 @@
-// Keys beyond back and menu, for a screen that edits: letters with Ctrl and Shift, Delete, the
-// arrows and the mouse wheel ("wheelup", "wheeldown"). One receiver at a time; presses are handed
-// to it at the start of the next frame on the main thread, like touches.
+// Keys beyond back and menu, for a screen that edits: letters and digits with Ctrl and Shift,
+// Delete, Return, the arrows and the mouse wheel ("wheelup", "wheeldown"). One receiver at a time; presses
+// are handed to it at the start of the next frame on the main thread, like touches.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,8 @@ namespace engine {
 class KeyInput {
 public:
     struct Press {
-        std::string key;  // "a".."z", "delete", "left", "right", "up", "down", "wheelup", "wheeldown"
+        std::string key;  // "a".."z", "0".."9", "delete", "return", "left", "right", "up", "down", "wheelup",
+                          // "wheeldown"
         bool ctrl = false;
         bool shift = false;
     };

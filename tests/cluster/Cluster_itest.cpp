@@ -5,8 +5,11 @@
 #include <httplib.h>
 #include <json/json.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -178,6 +181,40 @@ TEST_F(ClusterTest, RacingGivesAndAcceptsMoveEachLifeOnce) {
     }
     EXPECT_EQ(gives.load(), 50);
     EXPECT_EQ(lives.load(), 50u);
+}
+
+TEST_F(ClusterTest, ProcessesModelledAsMachinesRunOnProcessorsOfTheirOwn) {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    if (CPU_COUNT(&mine) < 3) GTEST_SKIP() << "fewer than three processors";
+    Deployment modelled(2, VEXMOOR_SERVER_BINARY, deployment().database(),
+                        {"--cores-each", "1", "--threads", "5"});
+    ASSERT_TRUE(modelled.ready());
+    std::set<int> used;
+    for (int pid : modelled.servers()) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        ASSERT_EQ(sched_getaffinity(pid, sizeof set, &set), 0);
+        EXPECT_EQ(CPU_COUNT(&set), 1);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set)) used.insert(cpu);
+        }
+        // The main thread, the serving loop and the five request threads.
+        size_t threads = 0;
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+            (void)entry;
+            ++threads;
+        }
+        EXPECT_EQ(threads, 7u);
+    }
+    EXPECT_EQ(used.size(), 2u);
+    httplib::Client client("127.0.0.1", modelled.port());
+    httplib::Result login =
+        client.Post("/user/login/v1.0", "deviceid=modelled", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
 }
 
 namespace {

@@ -14,11 +14,13 @@
 class Deployment {
 public:
     // binary: the vexmoor-server to run; database: a PostgreSQL database running already, or empty
-    // for a cluster of the deployment's own.
-    Deployment(int instances, const std::string& binary, const std::string& database = "") {
+    // for a cluster of the deployment's own; options: more of scripts/serve's (--threads 8).
+    Deployment(int instances, const std::string& binary, const std::string& database = "",
+               const std::vector<std::string>& options = {}) {
         std::string count = std::to_string(instances);
         std::vector<std::string> args = {VEXMOOR_SOURCE_DIR "/scripts/serve", "--instances", count, "--port",
                                          "0"};
+        args.insert(args.end(), options.begin(), options.end());
         if (database.empty()) {
             args.push_back("--postgres");
         } else {

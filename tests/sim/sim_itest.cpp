@@ -41,6 +41,25 @@ TEST(SimRunner, SamePlayGivesTheSameBytes) {
     EXPECT_NE(first.find("\"result\":\"won\",\"score\":5000,\"stars\":3"), std::string::npos) << first;
 }
 
+// A level made with marks of its own counts its stars by them instead of its slot's (2-1: 3000
+// and 4000); where the three-star mark lies below the two-star one the first mark gives three.
+TEST(SimRunner, StarsAreCountedAgainstTheThresholdsGiven) {
+    const struct {
+        std::vector<int> thresholds;
+        int stars;
+    } cases[] = {{{}, 3}, {{6000, 7000}, 1}, {{4000, 9000}, 2}, {{5000, 5000}, 3}, {{9000, 5000}, 1}};
+    for (const auto& c : cases) {
+        SimOptions o = options("two_cages.plist");
+        o.throws = directHits();
+        o.thresholds = c.thresholds;
+        SimResult r;
+        std::string error;
+        ASSERT_EQ(SimRun(o).play(r, error), SimRun::EXIT_OK) << error;
+        EXPECT_EQ(r.score, 5000);
+        EXPECT_EQ(r.stars, c.stars) << ::testing::PrintToString(c.thresholds);
+    }
+}
+
 TEST(SimValidator, AcceptsASoundLevelAndNamesWhatIsWrongWithOthers) {
     SimSolution good;
     good.throws = directHits();
@@ -56,6 +75,8 @@ TEST(SimValidator, AcceptsASoundLevelAndNamesWhatIsWrongWithOthers) {
     wrongScore.score = 6000;
     SimSolution miss = good;
     miss.throws.pop_back();
+    SimSolution highMarks = good;
+    highMarks.thresholds = {4000, 9000};
     const struct {
         const char* file;
         const SimSolution* solution;
@@ -63,6 +84,7 @@ TEST(SimValidator, AcceptsASoundLevelAndNamesWhatIsWrongWithOthers) {
     } cases[] = {
         {"two_cages.plist", &wrongScore, "scores 5000, not 6000"},
         {"two_cages.plist", &miss, "ends unfinished"},
+        {"two_cages.plist", &highMarks, "earns 2 stars"},
         {"two_cages.plist", nullptr, "no stored solution"},
         {"crate_drop.plist", &good, "untouched, a companion_free happens"},
         {"unknown_type.plist", &good, "assertion"},

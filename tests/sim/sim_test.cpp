@@ -49,16 +49,18 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
         const char* reason;
     } cases[] = {
         {{}, "--level FILE is required"},
-        {{"--level"}, "needs a value"},
+        {{"--level"}, "option '--level' needs a value"},
         {{"--level", "a", "--stage", "4"}, "--stage"},
         {{"--level", "a", "--index", "60"}, "--index"},
         {{"--level", "a", "--character", "0"}, "--character"},
-        {{"--level", "a", "--throw", "1"}, "--throw takes X,Y"},
+        {{"--level", "a", "--throw", "1"}, "option '--throw' takes X,Y (got '1')"},
         {{"--level", "a", "--throw-at", "0:1,2"}, "--throw-at"},
         {{"--level", "a", "--max-frames", "-3"}, "--max-frames"},
-        {{"--level", "a", "--waits", "1,x"}, "--waits takes"},
-        {{"--level", "a", "--waits", "-1"}, "--waits takes"},
-        {{"--level", "a", "--frobnicate", "1"}, "unknown option"},
+        {{"--level", "a", "--waits", "1,x"}, "option '--waits' takes"},
+        {{"--level", "a", "--waits", "-1"}, "option '--waits' takes"},
+        {{"--level", "a", "--thresholds", "5000"}, "option '--thresholds' takes"},
+        {{"--level", "a", "--thresholds", "5000,x"}, "option '--thresholds' takes"},
+        {{"--level", "a", "--frobnicate", "1"}, "unknown option '--frobnicate' (see --help)"},
     };
     for (const auto& c : cases) {
         SimOptions o;
@@ -68,8 +70,10 @@ TEST(SimOptions, BadArgumentsAreRefusedWithAReason) {
     }
     SimOptions o;
     std::string error;
-    ASSERT_TRUE(SimOptions::parse(
-        {"--level", "a", "--throw", "1.5,2", "--throw-at", "9:3,4", "--waits", "0.5,2"}, "res", o, error));
+    ASSERT_TRUE(SimOptions::parse({"--level", "a", "--throw", "1.5,2", "--throw-at", "9:3,4", "--waits",
+                                   "0.5,2", "--thresholds", "6000,5000"},
+                                  "res", o, error));
+    EXPECT_EQ(o.thresholds, (std::vector<int>{6000, 5000}));
     EXPECT_EQ(o.waits, (std::vector<float>{0.5f, 2}));
     EXPECT_EQ(o.resourcesDir, "res");
     ASSERT_EQ(o.throws.size(), 1u);
@@ -106,7 +110,9 @@ TEST(SimSolutions, ReadsWhatItWritesAndRefusesOtherFiles) {
     {
         std::ofstream out(dir / "notes.json");
         out << "{\"level101\":{\"throws\":[[1,2]],\"score\":4000,\"stars\":3,\"waits\":[1.25],"
-               "\"breather\":true,\"set_piece\":true,\"teaches\":\"iron\",\"first\":true,\"note\":\"x\"}}";
+               "\"breather\":true,\"set_piece\":true,\"teaches\":\"iron\",\"first\":true,\"thresholds\":["
+               "5000,9000],"
+               "\"note\":\"x\"}}";
     }
     ASSERT_TRUE(SimSolutions::load((dir / "notes.json").string(), loaded, error)) << error;
     const SimSolution notes = loaded["level101"];
@@ -114,9 +120,10 @@ TEST(SimSolutions, ReadsWhatItWritesAndRefusesOtherFiles) {
     EXPECT_EQ(notes.waits, std::vector<float>{1.25f});
     EXPECT_TRUE(notes.breather && notes.setPiece && notes.first);
     EXPECT_EQ(notes.teaches, "iron");
+    EXPECT_EQ(notes.thresholds, (std::vector<int>{5000, 9000}));
     EXPECT_EQ(SimSolutions::toJson(notes),
               "{\"throws\":[[1,2]],\"score\":4000,\"stars\":3,\"waits\":[1.25],\"breather\":true,"
-              "\"set_piece\":true,\"teaches\":\"iron\",\"first\":true}");
+              "\"set_piece\":true,\"teaches\":\"iron\",\"first\":true,\"thresholds\":[5000,9000]}");
     EXPECT_FALSE(SimSolutions::load((dir / "bad.json").string(), loaded, error));
     EXPECT_FALSE(SimSolutions::load((dir / "missing.json").string(), loaded, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);

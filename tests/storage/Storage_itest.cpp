@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -150,6 +151,64 @@ TEST(PostgresStorage, RefusesAnAddressWhereNothingAnswersAtOnce) {
     EXPECT_FALSE(PostgresStorage::isAddress("/var/lib/vexmoor/postgresql.db"));
 }
 
+TEST(PostgresStorage, ConnectionsCutByARestartAreReplacedWithoutFailingARequest) {
+    PostgresCluster& cluster = PostgresCluster::shared();
+    ASSERT_FALSE(cluster.address().empty()) << "the PostgreSQL cluster did not start";
+    PostgresStorage storage(cluster.freshDatabase());
+    {
+        // Two connections in the pool, the reader's with an end nobody waited for.
+        auto writer = storage.begin();
+        uint32_t ann = writer->createUser("ann", "Ann", "US", 1);
+        auto reader = storage.beginRead();
+        EXPECT_FALSE(reader->userById(ann));
+        writer->commit();
+        reader->commit();
+    }
+    ASSERT_TRUE(cluster.control("restart"));
+    auto reader = storage.beginRead();
+    EXPECT_TRUE(reader->userByDevice("ann"));
+    auto writer = storage.begin();
+    writer->createUser("bob", "Bob", "US", 2);
+    writer->commit();
+    reader->commit();
+    EXPECT_TRUE(storage.answers());
+    EXPECT_TRUE(storage.beginRead()->userByDevice("bob"));
+}
+
+TEST(PostgresStorage, KeepsTheIdleConnectionsItIsToldTo) {
+    PostgresCluster& cluster = PostgresCluster::shared();
+    ASSERT_FALSE(cluster.address().empty()) << "the PostgreSQL cluster did not start";
+    std::string address = cluster.freshDatabase();
+    std::string name = address.substr(address.rfind('/') + 1);
+    PostgresConnection watcher(address);
+    // A closed connection's backend ends a moment after it: the count is read until it settles.
+    auto connections = [&](int64_t expected) {
+        int64_t count = -1;
+        for (int attempt = 0; attempt < 200 && count != expected; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            count = watcher
+                        .run(
+                            "SELECT count(*) FROM pg_stat_activity WHERE datname = $1 AND pid <> "
+                            "pg_backend_pid()",
+                            {name})
+                        .integer(0, 0);
+        }
+        return count;
+    };
+    for (size_t keep : {size_t{2}, size_t{5}}) {
+        PostgresStorage storage(address, keep);
+        std::vector<std::unique_ptr<StorageTransaction>> running;
+        for (int i = 0; i < 4; ++i) {
+            running.push_back(storage.beginRead());
+            running.back()->userById(1);
+        }
+        running.clear();
+        // Every connection beyond what is kept is closed; the rest wait for the next requests.
+        int64_t kept = static_cast<int64_t>(std::min<size_t>(keep, 4));
+        EXPECT_EQ(connections(kept), kept) << keep;
+    }
+}
+
 TEST_P(StorageTest, ATransactionWithoutCommitLeavesNothing) {
     std::unique_ptr<Storage> opened = backend().open();
     Storage& storage = *opened;
@@ -242,6 +301,11 @@ TEST_P(StorageTest, RanksFriendsByScoreThenByWhoScoredFirst) {
     EXPECT_EQ(second.rows[0].place, 3u);
     ASSERT_TRUE(second.me);
     EXPECT_EQ(second.me->place, 1u);
+    // A page past the end without the player's own entry still knows how long the ranking is.
+    RankingPage beyond = tx->rankingPage(me, 1002, 5, 2, {});
+    EXPECT_TRUE(beyond.rows.empty());
+    EXPECT_FALSE(beyond.me);
+    EXPECT_EQ(beyond.total, 1u);
     EXPECT_EQ(tx->bestScore(low, 1002), 999u);
     EXPECT_FALSE(tx->bestScore(me, 1002));
 }

@@ -22,7 +22,7 @@ when half its time goes by without one, it falls back on plain drafts. Difficult
 does not yet decide which draft a slot gets.
 
 usage: levelgen.py --sim PATH --resources DIR --out DIR [--only S|S-L ...] [--jobs N] [--tries N]
-                   [--budget SECONDS]
+                   [--budget SECONDS] [--seed N]
 The set pieces (levels 15, 30, 45 and 60 of each stage) are hand-built: the tool never writes them.
 """
 import argparse
@@ -30,6 +30,7 @@ import json
 import math
 import os
 import random
+import subprocess
 import sys
 import tempfile
 import time
@@ -39,21 +40,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as G  # noqa: E402
 from sim import Sim, angle_of, random_play, teaches, touch_for, trace_uses  # noqa: E402
 
-THRESHOLDS = [
-    "3/4 6/7 7/10 9/10 12/13 9/10 14/15 10/13 12/13 11/12 11/12 10/13 13/16 12/13 6/7 14/15 13/17 20/21 9/10 18/19 "
-    "20/23 9/12 14/17 16/19 6/7 5/8 2/3 6/7 5/6 2/3 11/12 10/13 5/8 6/7 11/14 6/7 10/11 8/9 9/10 11/12 10/13 6/7 "
-    "6/7 6/9 21/25 5/6 8/9 5/6 3/4 10/14 10/13 6/7 1/2 9/10 5/6 9/10 3/4 16/17 1/2 9/10",
-    "3/4 7/10 9/10 10/13 13/16 10/13 8/11 9/12 9/12 10/13 10/13 7/8 17/20 16/19 13/16 22/25 15/18 4/7 10/13 16/19 "
-    "13/16 10/13 3/4 7/10 3/4 6/9 25/28 9/12 7/10 9/12 13/16 11/12 13/16 17/20 4/5 8/11 5/6 10/13 10/13 10/13 9/12 "
-    "14/15 20/23 2/3 30/33 21/22 9/10 7/10 10/13 8/11 6/9 8/9 10/13 6/9 8/11 8/11 10/13 12/15 12/15 9/12",
-    "9/10 7/10 10/13 13/16 27/30 22/25 15/18 9/12 11/14 20/23 10/13 6/9 13/16 15/18 13/16 8/11 9/12 8/11 11/14 "
-    "19/22 5/6 12/15 6/9 10/13 13/16 33/36 9/12 16/19 22/25 14/17 12/15 9/12 12/15 12/15 16/19 15/18 11/14 5/8 "
-    "11/14 12/15 10/13 9/12 4/7 25/28 10/13 9/12 9/12 13/16 9/12 11/14 24/27 17/20 12/15 6/9 13/16 22/25 14/17 6/9 "
-    "12/15 4/5",
-    "6/7 5/6 6/9 6/7 6/7 3/4 6/10 19/25 3/4 12/13 10/13 6/8 5/6 6/7 12/13 7/10 15/19 9/12 16/22 7/10 21/24 7/10 "
-    "8/11 4/7 15/22 7/11 6/8 6/7 10/13 9/12 23/20 26/23 21/18 18/15 19/16 16/13 9/8 22/19 12/9 21/18 12/9 28/25 "
-    "24/21 19/16 31/28 16/15 16/15 15/12 18/15 23/20 44/41 13/10 16/13 22/19 19/16 11/10 18/17 16/13 25/22 18/17",
-]
+# The game's star thresholds, (two, three stars) in thousands by (stage, level), read from
+# `vexmoor-sim thresholds` (see load_thresholds): the game's table is the only copy.
+THRESHOLDS = {}
 
 # The blocks of each stage: (first level, 1-based; element taught). Kept in the order of
 # content/levels/README.md; the set pieces (15, 30, 45, 60) sit inside them.
@@ -71,9 +60,17 @@ BREATHER_SLOTS = (0, 5, 10, 19, 24, 34, 39, 49, 54)
 MAX_WEAPONS = 5
 
 
+def load_thresholds(sim):
+    """Reads the game's star thresholds once per process (the workers load their own)."""
+    if THRESHOLDS:
+        return
+    out = subprocess.run([sim, "thresholds"], capture_output=True, text=True, check=True)
+    for slot in json.loads(out.stdout):
+        THRESHOLDS[slot["stage"], slot["index"]] = (slot["two_stars"] // 1000, slot["three_stars"] // 1000)
+
+
 def thresholds(stage, level):
-    t2, t3 = THRESHOLDS[stage].split()[level].split("/")
-    return int(t2), int(t3)
+    return THRESHOLDS[stage, level]
 
 
 def block_of(stage, level):
@@ -1190,6 +1187,7 @@ def naive_play(sim, path, stage, level, d, weapons):
 def prove(job):
     """Drafts a level until one passes; returns the best draft's file text, solution and figures."""
     args, stage, level, tries = job
+    load_thresholds(args.sim)
     sim = Sim(args.sim, args.resources)
     element, _ = block_of(stage, level)
     workdir = tempfile.mkdtemp(prefix="levelgen-")
@@ -1200,7 +1198,7 @@ def prove(job):
     for attempt in range(tries):
         if time.time() - started > args.budget:
             break
-        seed = stage * 1000003 + level * 10007 + attempt
+        seed = stage * 1000003 + level * 10007 + attempt + args.seed * 7919
         # half the time gone without a draft that plays: fall back on plain ones
         d = draft(stage, level, seed, plain=best is None and time.time() - started > args.budget / 2)
         if d is None:
@@ -1321,6 +1319,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--tries", type=int, default=200)
     ap.add_argument("--budget", type=float, default=150, help="seconds of drafting per level")
+    ap.add_argument("--seed", type=int, default=0, help="another run of drafts (0: the first)")
     args = ap.parse_args()
     jobs = []
     for s in range(4):

@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
-"""Tightens levels that are close to their goals: adds terrain pieces (walls, roofs, blocks) off the
-stored play's paths where random throws fly, keeping a piece only when the judge's figures of the
-level get better and the stored play still earns its score and three stars.
+"""Tightens levels that fall just short of the level goals, one small change at a time, and keeps a
+change only when the judge's figures improve.
 
-A random player wins a level too often when the half-turn of directions a finger can throw in has
-wide lanes to the goal besides the planned one. Each try traces a random direction from the
-character (the way the judge's random player throws), puts a piece across that path where it
-fits (clear of every body, the frame, the sky pictures and every stored throw's path), and asks
-`vexmoor-sim judge` what the level now measures. The stored throws are never changed, so a
-level's entry in solutions.json stays as it is.
+The changes are the ones a designer makes to a level that is nearly right: a terrain block on a
+line that random play or the naive player finds (the straight line to a goal, a careless bank
+into an open pocket), a wall or a roof beside a goal, a block anywhere in the field, and a terrain
+piece (with what stands on it, or alone) or a goal moved clear of what it overlaps. Every added
+block stays clear of the stored play's traced paths; the simulator then proves the rest: the
+stored play must still earn its score and three stars on seed 1 before the level is judged
+(`vexmoor-sim judge --json`), and the change is kept only when the stored play still three-stars
+on every seed and wait it did, no aim window falls under 1.5 degrees (or under the narrowest one
+before), the level still uses what it teaches, and what the goals miss (random play over its
+limits, naive three stars, narrow windows, shape problems) shrinks.
 
-usage: tighten.py --sim PATH --resources DIR [--levels DIR] --only S-L ... [--jobs N] [--budget SECONDS]
+usage: tighten.py --sim PATH --resources DIR [--levels DIR] --only S-L ... [--jobs N]
+                  [--budget SECONDS] [--pieces N] [--trials N]
+The level files and their solutions.json entries are rewritten in place; the entries are untouched
+(the stored play is kept as it is), so only the level files change.
 """
 import argparse
 import json
 import math
 import os
+import plistlib
 import random
 import re
 import shutil
@@ -26,499 +33,513 @@ import time
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check  # noqa: E402
 import geometry as G  # noqa: E402
-from sim import AIM_OFFSET, LOWEST_TOUCH, Sim, angle_of, touch_for  # noqa: E402
-from stand import ledge_entry  # noqa: E402
+from mt64 import MT19937_64  # noqa: E402
+from sim import AIM_OFFSET, Sim  # noqa: E402
 
-# Pieces that close a lane: walls across a flat path, roofs and blocks across a steep one.
-WALLS = (9, 10, 11, 3)
-ROOFS = (1, 5, 6, 7, 13, 0)
-TRIPLE_SPREAD = 15.0  # degrees between the darts of a triple throw
-CLEARANCE = 4.0  # points kept between a new piece and anything else
-
-
-def badness(f, stage, level):
-    """How far a judged level is from its goals (0: every goal met), weighted so that a shortfall
-    a player meets (a random win, a lost seed) counts more than a shape nit."""
-    wins, three = f["random_wins"], f["random_three"]
-    plays = max(1, f["random_plays"])
-    lim_w, lim_t = (0.60, 0.15) if f["breather"] else (0.30, 0.03)
-    if f["all_wins_three"]:
-        lim_w, lim_t = 0.03, 0.03
-    out = 3.0 * max(0, wins - int(lim_w * plays)) + 10.0 * max(0, three - int(lim_t * plays))
-    if stage * 60 + level >= 20 and f["naive_stars"] == 3:
-        out += 40
-    out += 30 * (f["seed_plays"] - f["seed_three"])
-    if not f["stores_waits"]:
-        out += 30 * (f["wait_plays"] - f["wait_three"])
-    narrow = min(f["windows"]) if f["windows"] else 16.0
-    if narrow < 1.5:
-        out += 20 + 40 * (1.5 - narrow)
-    out += 15 * len(f["geometry"])
-    if f["teaches"] and not f["taught"]:
-        out += 30
-    if f["first"] and f["bypasses"] > 0:
-        out += 5 * f["bypasses"]
-    if f["difficulty"] >= 12.0:
-        out += 10 * (f["difficulty"] - 11.9)
-    return out
+# Terrain pieces a block may be: upright ones cross a flat lane, flat ones a steep lane.
+UPRIGHT = (9, 3, 10)
+FLAT = (5, 1, 6)
+SQUARE = (0,)
+PATH_SPOTS = 60  # blocks on traced lines tried before the ones beside the goals
+CLEARANCE = 9.0  # how far an added block keeps from the stored play's paths, beyond the dart
 
 
-def judge(sim, resources, levels, stage, level):
-    """The judge's figures of one level, or None when it could not judge it."""
-    cmd = [sim, "judge", "--levels", levels, "--only", "%d-%d" % (stage + 1, level + 1), "--json", "--jobs", "1",
-           "--resources", os.path.abspath(resources)]
-    try:
-        out = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
-    except (OSError, subprocess.TimeoutExpired):
-        return None
-    for line in out.stdout.splitlines():
-        if line.startswith("{"):
-            f = json.loads(line)
-            return None if f.get("error") else f
-    return None
+# ---------------------------------------------------------------- the level file
 
 
-class Mt64:
-    """The 64-bit Mersenne Twister, seeded as the C++ library seeds it: the judge's random player
-    draws its directions from it, and so can this tool."""
+def read_level(path):
+    with open(path, "rb") as fh:
+        level = plistlib.load(fh)
+    return [dict(id=e["id"], px=int(e["px"]), py=int(e["py"]), angle=int(e["angle"])) for e in level["element"]]
 
-    def __init__(self, seed):
-        self.mt = [seed & 0xFFFFFFFFFFFFFFFF]
-        for i in range(1, 312):
-            prev = self.mt[-1]
-            self.mt.append((6364136223846793005 * (prev ^ (prev >> 62)) + i) & 0xFFFFFFFFFFFFFFFF)
-        self.i = 312
 
-    def next(self):
-        if self.i >= 312:
-            mt = self.mt
-            for k in range(312):
-                y = (mt[k] & 0xFFFFFFFF80000000) | (mt[(k + 1) % 312] & 0x7FFFFFFF)
-                mt[k] = mt[(k + 156) % 312] ^ (y >> 1) ^ (0xB5026F5AA96619E9 if y & 1 else 0)
-            self.i = 0
-        y = self.mt[self.i]
-        self.i += 1
-        y ^= (y >> 29) & 0x5555555555555555
-        y ^= (y << 17) & 0x71D67FFFEDA60000
-        y ^= (y << 37) & 0xFFF7EEE000000000
-        y ^= y >> 43
-        return y
+def level_text(elements):
+    """The file in the exact layout every level file has (the drafting tool's writer)."""
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+           '<plist version="1.0">', "<dict>", "\t<key>element</key>", "\t<array>"]
+    for e in elements:
+        out += ["\t\t<dict>", "\t\t\t<key>id</key>", "\t\t\t<string>%s</string>" % e["id"],
+                "\t\t\t<key>px</key>", "\t\t\t<string>%d</string>" % e["px"],
+                "\t\t\t<key>py</key>", "\t\t\t<string>%d</string>" % e["py"],
+                "\t\t\t<key>angle</key>", "\t\t\t<string>%d</string>" % e["angle"], "\t\t</dict>"]
+    out += ["\t</array>", "</dict>", "</plist>", ""]
+    return "\n".join(out)
+
+
+def with_terrain(elements, variant, x, y):
+    """The elements with one more terrain piece, put before the weapons as the files keep them."""
+    out = [e for e in elements if not e["id"].startswith("02")]
+    out.append(dict(id="001%02d" % variant, px=int(x), py=int(y), angle=0))
+    return out + [e for e in elements if e["id"].startswith("02")]
+
+
+def bodies_of(elements):
+    """The tracer's bodies, the character's position and the weapon kinds, from the elements."""
+    bodies, role, weapons = [], None, []
+    for e in elements:
+        code, x, y, angle = e["id"], e["px"], e["py"], e["angle"]
+        t = code[:2]
+        quarter = abs(angle) % 180 == 90
+        if t == "01":
+            role = (x, y)
+        elif t == "02":
+            weapons.append(int(code[2]))
+        elif t == "00":
+            shape, variant = int(code[2]), int(code[3:5] or 0)
+            if shape == 1:
+                w, h = G.TERRAIN_RECT.get(variant, (20, 20))
+                if quarter:
+                    w, h = h, w
+                if angle % 90:
+                    w = h = max(w, h) * 1.42
+                bodies.append(G.Body("terrain", code, x, y, w, h))
+            elif shape == 3 and variant in G.SLOPE_VERTICES:
+                pts = G.slope_shape(variant)
+                b = G.Body("slope", code, x, y, 1, 1)
+                b.poly = [(x + px, y + py) for px, py in pts]
+                area = sum(b.poly[i][0] * b.poly[(i + 1) % len(b.poly)][1] -
+                           b.poly[(i + 1) % len(b.poly)][0] * b.poly[i][1] for i in range(len(b.poly)))
+                if area < 0:
+                    b.poly.reverse()
+                xs, ys = [p[0] for p in b.poly], [p[1] for p in b.poly]
+                b.x, b.y, b.w, b.h = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, max(xs) - min(xs), \
+                    max(ys) - min(ys)
+                bodies.append(b)
+            else:
+                r = 26 if variant == 0 else 38
+                bodies.append(G.Body("terrain", code, x, y, 2 * r, 2 * r, circle=True))
+        elif t == "03":
+            material, variant = int(code[2]), int(code[3])
+            w, h = G.BARRIER.get((material, variant), (24, 24))
+            if quarter:
+                w, h = h, w
+            kind = ["glass", "wood", "stone", "iron"][material]
+            dart = "pass" if material == 0 else ("stop" if (material, variant) == (1, 2) else "bounce")
+            bodies.append(G.Body("crate" if dart == "stop" else kind, code, x, y, w, h, dart=dart))
+        elif t in ("05", "07"):
+            bodies.append(G.Body("cage" if t == "05" else "tnt", code, x, y, 35, 35, dart="stop"))
+        elif t == "06":
+            kind = int(code[2])
+            half, below, above = G.ENEMY_BODY.get(kind, (8, 28, 8))
+            bodies.append(G.Body("enemy", code, x, y - (below - above) / 2, 2 * half, below + above, dart="pass"))
+        elif t == "09":
+            bodies.append(G.Body("gun", code, x, y, 30, 16, dart="stop"))
+        elif t == "04":
+            size = [84, 105, 122, 141][int(code[2])]
+            bodies.append(G.Body("rotary", code, x, y, size, size, circle=True, dart="none"))
+    return bodies, role, weapons
+
+
+# ---------------------------------------------------------------- paths
 
 
 def random_angles(seed, weapons, faces_right):
-    """The directions the judge's random player throws in on `seed` (degrees)."""
-    draw = Mt64(seed)
+    """The judge's random player's directions for one seed (the same draws as the simulator)."""
+    mt = MT19937_64(seed)
     out = []
     for _ in range(weapons):
-        turn = (draw.next() >> 11) * (1.0 / 9007199254740992.0) * 180
+        turn = (mt.next() >> 11) * (1.0 / 9007199254740992.0) * 180
         out.append(turn - 90 if faces_right else 270 - turn)
     return out
 
 
 def judge_touch(rx, ry, degrees):
-    """The finger the judge puts down for a direction: on the screen above the bar as far out as
-    that allows, else on the bar, where the game throws nothing."""
+    """The finger the judge's random player puts down for a direction (as far out as fits above
+    the heads-up bar; on the bar, where the game ignores it, when nothing fits)."""
     r = math.radians(degrees)
-    seen = None
-    reach = 120.0
+    reach, seen = 120.0, None
     while reach >= 4:
         x = round((rx + math.cos(r) * reach + AIM_OFFSET) * 100) / 100
         y = round((ry + math.sin(r) * reach - AIM_OFFSET) * 100) / 100
         if 0 <= x <= 480 and 0 <= y <= 320:
-            if y >= LOWEST_TOUCH:
-                return x, y
+            if y >= 36:
+                return (x, y)
             seen = seen or (x, y)
         reach -= 10 if reach > 20 else 2
     return seen or (rx, ry)
 
 
-def throw_paths(tracer, role, angles, kinds):
-    """Polylines of throws along `angles` as the tracer follows them (each dart of a triple throw,
-    a lob up to what it first touches)."""
+def throw_paths(bodies, role, kind, degrees, gone=()):
+    """The polylines one throw follows on the level as laid out (a triple dart's three), with the
+    bodies `gone` taken out."""
     rx, ry = role
-    out = []
-    for a, k in zip(angles, kinds):
-        if k in (2, 3):
-            pts = []
-            hit_at = G.arc_first(tracer, rx, ry, math.radians(a))[1]
-            for p in G.arc_points(rx, ry, math.radians(a)):
-                pts.append(p)
-                if math.hypot(p[0] - hit_at[0], p[1] - hit_at[1]) < 3:
-                    break
-            out.append(pts)
+    if kind in (2, 3):
+        pts = G.arc_points(rx, ry, math.radians(degrees))
+        hit, at = G.arc_first(bodies, rx, ry, math.radians(degrees), gone)
+        cut = []
+        for p in pts:
+            cut.append(p)
+            if hit is not None and math.hypot(p[0] - at[0], p[1] - at[1]) < 1e-6:
+                break
+        return [cut]
+    turns = (0, 15, -15) if kind == 1 else (0,)
+    return [G.dart_path(bodies, rx, ry, math.radians(degrees + t), gone, 6)[0] for t in turns]
+
+
+def stored_paths(bodies, role, weapons, throws):
+    """The stored play's paths, each throw traced with what the earlier ones ended on gone."""
+    rx, ry = role
+    gone, out = [], []
+    for kind, touch in zip(weapons, throws):
+        a = math.degrees(math.atan2(touch[1] + AIM_OFFSET - ry, touch[0] - AIM_OFFSET - rx))
+        if kind in (2, 3):
+            out += throw_paths(bodies, role, kind, a)
             continue
-        for turn in ((0, TRIPLE_SPREAD, -TRIPLE_SPREAD) if k == 1 else (0,)):
-            pts, _ = G.dart_path(tracer, rx, ry, math.radians(a + turn))
+        for t in ((0, 15, -15) if kind == 1 else (0,)):
+            met, _ = G.trace_dart(bodies, rx, ry, math.radians(a + t), 6, gone)
+            pts = [(rx, ry)] + [p for b, _, p in met if b is None or b.dart != "pass"]
             out.append(pts)
+            gone += [b for b, _, _ in met if b is not None and b.kind in ("cage", "tnt", "crate", "enemy", "glass")]
     return out
 
 
-def winning_lanes(sim, path, stage, level, f, bodies, role, kinds):
-    """The paths of the throws that won the judge's random plays the level allows too many of
-    (three-star wins, or any win when wins are too many), and of the naive player's first throw
-    when it three-stars."""
-    plays = max(1, f["random_plays"])
-    lim_w = 0.03 if f["all_wins_three"] else (0.60 if f["breather"] else 0.30)
-    lim_t = 0.03 if f["all_wins_three"] else (0.15 if f["breather"] else 0.03)
-    any_win = f["random_wins"] > int(lim_w * plays)
-    if not any_win and f["random_three"] <= int(lim_t * plays) and f["naive_stars"] < 3:
-        return []
-    tracer = dart_bodies(bodies)
-    rx, ry = role
-    lanes = []
-    for seed in range(1, plays + 1):
-        angles = random_angles(seed, len(kinds), rx < 240)
-        throws = [judge_touch(rx, ry, a) for a in angles]
-        res = sim.run(path, stage, level, throws, seed=seed)
-        if not res or res["result"] != "won" or (res["stars"] != 3 and not any_win):
-            continue
-        # the throws whose own hits freed a cage, took a guard or set off a blast
-        used = sorted({e["by_weapon"] for e in res["events"] if isinstance(e.get("by_weapon"), int) and
-                       e["type"] in ("companion_free", "enemy_kill", "explosion", "barrier_break", "shell")})
-        picked = [w - 1 for w in used if 1 <= w <= len(angles)] or list(range(len(angles)))
-        lanes += throw_paths(tracer, role, [angles[i] for i in picked], [kinds[i] for i in picked])
-    if f["naive_stars"] == 3 and stage * 60 + level >= 20:
-        goals = [((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) for k, b, _ in bodies if k in ("cage", "tnt", "enemy")]
-        if goals:
-            gx, gy = min(goals, key=lambda g: math.hypot(g[0] - rx, g[1] - ry))
-            lanes += throw_paths(tracer, role, [math.degrees(math.atan2(gy - ry, gx - rx))], [0])
-    return [lane for lane in lanes if len(lane) >= 2]
+def dist_to_segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    n = dx * dx + dy * dy
+    t = 0 if n < 1e-9 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / n))
+    return math.hypot(px - ax - dx * t, py - ay - dy * t)
 
 
-def dart_bodies(bodies):
-    """The level's bodies as the tracer sees them (what a dart passes, stops on or rebounds off)."""
+def box_clear_of(box, paths, margin):
+    """No path passes within `margin` of the box (the box's corners and centre, conservatively)."""
+    cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+    half = math.hypot(box[2] - box[0], box[3] - box[1]) / 2
+    for pts in paths:
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            if dist_to_segment(cx, cy, ax, ay, bx, by) < half + margin:
+                return False
+    return True
+
+
+def points_along(pts, step=10):
     out = []
-    for kind, box, code in bodies:
-        if kind == "role":
-            continue
-        dart = "bounce"
-        if kind in ("cage", "tnt", "gun") or code.startswith("0312"):
-            dart = "stop"
-        elif kind == "enemy" or code.startswith("030"):
-            dart = "pass"
-        elif kind == "rotary":
-            dart = "none"
-        b = G.Body(kind, code, (box[0] + box[2]) / 2, (box[1] + box[3]) / 2, box[2] - box[0], box[3] - box[1],
-                   dart=dart)
-        out.append(b)
+    for i, ((ax, ay), (bx, by)) in enumerate(zip(pts, pts[1:])):
+        length = math.hypot(bx - ax, by - ay)
+        k = 1
+        while k * step < length:
+            t = k * step / length
+            out.append((ax + (bx - ax) * t, ay + (by - ay) * t, (bx - ax) / length, (by - ay) / length, i))
+            k += 1
     return out
 
 
-def stored_paths(bodies, role, throws, kinds):
-    """Polylines of every stored throw as the tracer follows it."""
-    return throw_paths(dart_bodies(bodies), role, [angle_of(role[0], role[1], t) for t in throws], kinds)
+# ---------------------------------------------------------------- candidates
 
 
-def seg_box_near(a, b, box, r):
-    """Whether the segment a-b passes within r of the box."""
-    x0, y0, x1, y1 = box[0] - r, box[1] - r, box[2] + r, box[3] + r
-    steps = max(2, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 3))
-    for i in range(steps + 1):
-        t = i / steps
-        px, py = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
-        if x0 <= px <= x1 and y0 <= py <= y1:
-            return True
-    return False
-
-
-def propose(rng, stage, bodies, role, paths, left, lanes):
-    """A terrain piece (variant, x, y) across the path of a throw that won at random (or of a
-    random throw), or None when the try finds no room for one."""
+def candidates(elements, stage, solution, figures, rng):
+    """Blocks to try, the likeliest first: on the lines random play's wins follow, on the naive
+    player's straight lines, and beside the goals."""
+    bodies, role, weapons = bodies_of(elements)
     rx, ry = role
-    tracer = dart_bodies(bodies)
-    if lanes and rng.random() < 0.8:
-        return across(rng, stage, bodies, role, paths, rng.choice(lanes))
-    # else mostly a direction whose dart ends on a goal: the lanes random play wins by
-    to_goal = rng.random() < 0.8
-    for _ in range(10 if to_goal else 1):
-        a = rng.uniform(-90, 90)
-        if not left:
-            a = 180 - a
-        pts, met = G.dart_path(tracer, rx, ry, math.radians(a))
-        ends = met[-1][0] if met else None
-        if not to_goal or (ends is not None and ends.kind in ("cage", "tnt", "gun")):
-            break
-    else:
-        return None
-    if len(pts) < 2:
-        return None
-    return across(rng, stage, bodies, role, paths, pts)
+    throws = [tuple(t) for t in solution["throws"]]
+    keep = stored_paths(bodies, role, weapons, throws)
+    faces_right = rx < 240
+    lines = []
+    # what an earlier throw of the same play may have cleared: explosives, crates, glass, guards
+    # (and, for the last throws, the cages freed on the way)
+    cleared = [b for b in bodies if b.kind in ("tnt", "crate", "glass", "enemy")]
+    freed = cleared + [b for b in bodies if b.kind == "cage"]
+    # the random seeds that win (three-star wins first): each throw's path, ending nearest a goal
+    for seed in figures.get("three_seeds", []) + figures.get("win_seeds", []):
+        weight = 3 if seed in figures.get("three_seeds", []) else 1
+        for n, (kind, a) in enumerate(zip(weapons, random_angles(seed, len(weapons), faces_right))):
+            for gone, w in (((), weight), (cleared, weight if n else 0), (freed, weight / 2 if n else 0)):
+                if w:
+                    lines += [(w, pts) for pts in throw_paths(bodies, role, kind, a, gone)]
+    goals = [b for b in bodies if b.kind in ("cage", "tnt", "enemy")]
+    spots = []
+    for weight, pts in lines:
+        along = points_along(pts)
+        # the part of a path just before it ends is what a block most surely cuts
+        for n, s in enumerate(along):
+            if math.hypot(s[0] - rx, s[1] - ry) < 45:
+                continue
+            late = n >= len(along) - 8
+            spots.append((weight * (2 if late else 1) * rng.random(), s))
+    if figures.get("naive_stars", 0) == 3:
+        # the naive player's straight lines first: nothing else stops it
+        for g in goals:
+            for s in points_along([(rx, ry), (g.x, g.y)], 8):
+                if math.hypot(s[0] - rx, s[1] - ry) > 45 and math.hypot(s[0] - g.x, s[1] - g.y) > 25:
+                    spots.append((10 + rng.random(), s))
+    spots.sort(key=lambda x: -x[0])
+    out = []
+    for _, (x, y, dx, dy, _) in spots[:300]:
+        steep = abs(dy) > abs(dx) * 1.3
+        flat = abs(dx) > abs(dy) * 1.3
+        variants = FLAT if steep else UPRIGHT if flat else FLAT + UPRIGHT + SQUARE
+        v = rng.choice(variants)
+        out.append((v, round(x + rng.uniform(-4, 4)), round(y + rng.uniform(-4, 4))))
+    beside = []
+    for g in [b for b in bodies if b.kind in ("cage", "tnt")]:
+        for _ in range(6):
+            v = rng.choice(UPRIGHT + FLAT)
+            w, h = G.TERRAIN_RECT[v]
+            if v in UPRIGHT:
+                side = rng.choice((-1, 1))
+                beside.append((v, round(g.x + side * (17.5 + 2 + w / 2)),
+                               round(g.box[1] + h / 2 + rng.uniform(0, 8))))
+            else:
+                beside.append((v, round(g.x + rng.uniform(-12, 12)), round(g.box[3] + rng.uniform(3, 16) + h / 2)))
+    rng.shuffle(beside)
+    out = out[:PATH_SPOTS] + beside[:30] + out[PATH_SPOTS:]
+    # and anywhere in the field: the tracer does not see what moves, random play does
+    for _ in range(150):
+        out.append((rng.choice(UPRIGHT + FLAT + SQUARE), round(rng.uniform(30, 450)), round(rng.uniform(50, 295))))
+    fitting = []
+    role_box = (rx - 14, ry - G.ROLE_BOTTOM, rx + 14, ry + 27)
+    for v, x, y in out:
+        w, h = G.TERRAIN_RECT[v]
+        box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
+        if box[0] < G.X_MIN + 1 or box[2] > G.X_MAX - 1 or box[1] < G.Y_MIN + 1 or box[3] > G.Y_MAX - 1:
+            continue
+        if G.box_hits_sky(stage, box, 2) or G.boxes_overlap(box, role_box, -2):
+            continue
+        if any(G.boxes_overlap(box, b.box, -2) for b in bodies):
+            continue
+        if not box_clear_of(box, keep, G.DART_R + CLEARANCE):
+            continue
+        fitting.append((v, x, y))
+    return fitting
 
 
-def across(rng, stage, bodies, role, paths, pts):
-    """A terrain piece across a random point of the polyline `pts`, where it fits."""
-    rx, ry = role
-    seg = rng.randrange(len(pts) - 1)
-    (ax, ay), (bx, by) = pts[seg], pts[seg + 1]
-    length = math.hypot(bx - ax, by - ay)
-    if length < 20:
-        return None
-    t = rng.uniform(0.15, 0.95)
-    x, y = ax + (bx - ax) * t, ay + (by - ay) * t
-    if math.hypot(x - rx, y - ry) < 45:
-        return None
-    flat = abs(bx - ax) > abs(by - ay)
-    variant = rng.choice(WALLS if flat else ROOFS)
-    w, h = G.TERRAIN_RECT[variant]
-    x, y = round(x), round(y)
-    box = (x - w / 2, y - h / 2, x + w / 2, y + h / 2)
-    if box[0] < G.X_MIN + 1 or box[2] > G.X_MAX - 1 or box[1] < G.Y_MIN + 1 or box[3] > G.Y_MAX - 1:
-        return None
-    if G.box_hits_sky(stage, box, 3):
-        return None
-    for kind, other, _ in bodies:
-        grow = 14 if kind == "role" else CLEARANCE
-        if kind == "rotary":
-            grow = 2
-        if G.boxes_overlap(box, (other[0] - grow, other[1] - grow, other[2] + grow, other[3] + grow), 0):
-            return None
-    for p in paths:
-        for i in range(len(p) - 1):
-            if seg_box_near(p[i], p[i + 1], box, G.DART_R + 5):
-                return None
-    return variant, x, y
+def nudges(elements, figures):
+    """Moves that clear what the judge says overlaps: the terrain piece any way, the other body
+    (a cage, a guard, an explosive) along what it stands on, by the overlap and a point or two."""
+    out = []
+    for problem in figures.get("geometry", []):
+        found = re.search(r"\((\d+), (\d+)\) overlaps .* at \((\d+), (\d+)\) by (\d+) pt", problem)
+        if not found:
+            continue
+        ax, ay, bx, by, depth = (int(v) for v in found.groups())
+        for n, e in enumerate(elements):
+            if (e["px"], e["py"]) not in ((ax, ay), (bx, by)) or e["id"].startswith("02"):
+                continue
+            other = (bx, by) if (e["px"], e["py"]) == (ax, ay) else (ax, ay)
+            away = 1 if e["px"] >= other[0] else -1
+            terrain = e["id"].startswith("001")
+            riders = riding_on(elements, n) if terrain else []
+            for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
+                moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
+                for dx, dy in moves:
+                    # what stands on a moved terrain piece moves with it, unless it is what overlaps
+                    for carried in ([riders, []] if riders else [[]]):
+                        moved = [dict(x) for x in elements]
+                        for k in [n] + carried:
+                            moved[k]["px"] += dx
+                            moved[k]["py"] += dy
+                        out.append(moved)
+    return out
 
 
-def weapon_kinds(path):
-    import plistlib
-    with open(path, "rb") as fh:
-        level = plistlib.load(fh)
-    return [int(e["id"][2]) for e in level.get("element", []) if e["id"].startswith("02")]
+def riding_on(elements, n):
+    """The elements standing on element n's top (a cage, a guard, an explosive, a barrier)."""
+    base = bodies_of([elements[n]])[0][0].box
+    out = []
+    for k, e in enumerate(elements):
+        if k == n or e["id"][:2] not in ("03", "05", "06", "07"):
+            continue
+        box = bodies_of([e])[0][0].box
+        if abs(box[1] - base[3]) <= 1.5 and min(box[2], base[2]) - max(box[0], base[0]) > 0:
+            out.append(k)
+    return out
 
 
-def holds(sim, path, stage, level, entry):
-    res = sim.run(path, stage, level, [tuple(t) for t in entry["throws"]])
-    return bool(res) and res["result"] == "won" and res["stars"] == 3 and res["score"] == entry["score"]
+# ---------------------------------------------------------------- judging
 
 
-ROLE_X = re.compile(r"(<string>01</string>\s*<key>px</key>\s*<string>)(-?\d+)(</string>)")
+class Judge:
+    def __init__(self, args, stage, level, solution):
+        self.args, self.stage, self.level, self.solution = args, stage, level, solution
+        self.dir = tempfile.mkdtemp(prefix="tighten-")
+        self.name = "level%d%02d" % (stage, level)
+        self.path = os.path.join(self.dir, self.name + ".plist")
+        with open(os.path.join(self.dir, "solutions.json"), "w") as fh:
+            json.dump({self.name: solution}, fh)
+        self.sim = Sim(args.sim, args.resources)
 
+    def write(self, text):
+        with open(self.path, "w") as fh:
+            fh.write(text)
 
-def moved_role(text, dx):
-    """The level text with the character moved `dx` points along its floor or ledge."""
-    return ROLE_X.sub(lambda m: m.group(1) + str(int(m.group(2)) + dx) + m.group(3), text, count=1)
-
-
-def reaim(sim, path, stage, level, entry, old_role, role):
-    """The stored throws, thrown from the character's new place along the same directions, each
-    moved to the middle of the run of aims (0.1 degrees apart, the other throws kept) that still
-    earns three stars and the stored score; None when some throw finds no such aim."""
-    angles = [angle_of(old_role[0], old_role[1], t) for t in entry["throws"]]
-
-    def wins(aims):
-        touches = [touch_for(role[0], role[1], a) for a in aims]
-        if None in touches:
+    def stored_holds(self, text):
+        self.write(text)
+        if not self.sim.rests(self.path, self.stage, self.level):
             return False
-        res = sim.run(path, stage, level, touches)
-        return bool(res) and res["result"] == "won" and res["stars"] == 3 and res["score"] == entry["score"]
+        throws = [tuple(t) for t in self.solution["throws"]]
+        res = self.run(throws, 1)
+        return bool(res) and res["result"] == "won" and res["stars"] == 3 and res["score"] == self.solution["score"]
 
-    for i in range(len(angles)):
-        def at(k):
-            return wins(angles[:i] + [angles[i] + k * 0.1] + angles[i + 1:])
-
-        start = next((k for k in (0, -1, 1, -2, 2, -4, 4, -7, 7, -10, 10) if at(k)), None)
-        if start is None:
+    def run(self, throws, seed):
+        waits = self.solution.get("waits")
+        cmd = [self.args.sim, "run", "--level", self.path, "--stage", str(self.stage), "--index", str(self.level),
+               "--resources", self.args.resources, "--seed", str(seed)]
+        for x, y in throws:
+            cmd += ["--throw", "%g,%g" % (x, y)]
+        if waits:
+            cmd += ["--waits", ",".join("%g" % w for w in waits)]
+        try:
+            out = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+        except (OSError, subprocess.TimeoutExpired):
             return None
-        lo = hi = start
-        while lo - start > -30 and at(lo - 1):
-            lo -= 1
-        while hi - start < 30 and at(hi + 1):
-            hi += 1
-        angles[i] += (lo + hi) / 2 * 0.1
-    return [list(touch_for(role[0], role[1], a)) for a in angles]
+        return json.loads(out.stdout) if out.returncode == 0 else None
 
-
-OVERLAP = re.compile(r"(\w+) at \((-?\d+), (-?\d+)\) overlaps (\w+) at \((-?\d+), (-?\d+)\)")
-ELEMENT = re.compile(r"<string>(\d+)(</string>\s*<key>px</key>\s*<string>)(-?\d+)(</string>\s*<key>py</key>"
-                     r"\s*<string>)(-?\d+)(</string>)")
-
-
-def unoverlapped(text, bodies, problems):
-    """The level text with a terrain piece the judge finds overlapping another body moved clear of
-    it (terrain stands on nothing, so it can move), or None when no problem is of that kind."""
-    for p in problems:
-        m = OVERLAP.search(p)
-        if not m:
-            continue
-        a = (m.group(1), int(m.group(2)), int(m.group(3)))
-        b = (m.group(4), int(m.group(5)), int(m.group(6)))
-        piece, other = (a, b) if a[0] == "terrain" else (b, a)
-        if piece[0] != "terrain":
-            continue
-
-        def box_at(kind, x, y):
-            for k, box, _ in bodies:
-                if abs((box[0] + box[2]) / 2 - x) < 1 and abs((box[1] + box[3]) / 2 - y) < 1 and \
-                        (k == kind or kind not in ("terrain", "cage", "enemy")):
-                    return box
+    def figures(self, text):
+        self.write(text)
+        cmd = [self.args.sim, "judge", "--levels", self.dir, "--resources", self.args.resources, "--only",
+               "%d-%d" % (self.stage + 1, self.level + 1), "--json", "--jobs", "1"]
+        try:
+            out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        except (OSError, subprocess.TimeoutExpired):
             return None
+        for line in out.stdout.splitlines():
+            if line.startswith("{"):
+                f = json.loads(line)
+                if f.get("error"):
+                    return None
+                return f
+        return None
 
-        pb, ob = box_at("terrain", piece[1], piece[2]), box_at(other[0], other[1], other[2])
-        if pb is None or ob is None:
-            continue
-        # the shortest way out
-        moves = [(ob[0] - pb[2], 0), (ob[2] - pb[0], 0), (0, ob[1] - pb[3]), (0, ob[3] - pb[1])]
-        dx, dy = min(moves, key=lambda v: abs(v[0]) + abs(v[1]))
-        dx = math.copysign(math.ceil(abs(dx)) + 1, dx) if dx else 0
-        dy = math.copysign(math.ceil(abs(dy)) + 1, dy) if dy else 0
+    def random_seeds(self, elements, seeds):
+        """Which of the judge's random seeds win and which of them three-star, replayed from the
+        file last written."""
+        _, role, weapons = bodies_of(elements)
+        faces_right = role[0] < 240
+        three, win = [], []
+        for seed in seeds:
+            throws = [judge_touch(role[0], role[1], a) for a in random_angles(seed, len(weapons), faces_right)]
+            res = self.sim.run(self.path, self.stage, self.level, throws, seed=seed)
+            if res and res["result"] == "won":
+                (three if res["stars"] == 3 else win).append(seed)
+        return three, win
 
-        # what stands on the piece moves with it
-        riders = [(round((b[0] + b[2]) / 2), b) for k, b, _ in bodies
-                  if k != "terrain" and abs(b[1] - pb[3]) <= 1.01 and min(b[2], pb[2]) - max(b[0], pb[0]) > 0]
-
-        def shift(mm):
-            x, y = int(mm.group(3)), int(mm.group(5))
-
-            def put(nx, ny):
-                return "<string>%s%s%d%s%d%s" % (mm.group(1), mm.group(2), nx, mm.group(4), ny, mm.group(6))
-
-            if mm.group(1).startswith("001") and (x, y) == (piece[1], piece[2]):
-                return put(x + int(dx), y + int(dy))
-            if dx == 0 and dy > 0 and not mm.group(1).startswith("00") and \
-                    any(abs(x - rx) <= 1 and rb[1] - 1 <= y <= rb[3] + 40 for rx, rb in riders):
-                return put(x, y + int(dy))
-            return mm.group(0)
-
-        new = ELEMENT.sub(shift, text)
-        if new != text:
-            return new
-    return None
+    def close(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def write_entry(levels, name, entry):
-    sol_path = os.path.join(levels, "solutions.json")
-    with open(sol_path) as fh:
-        solutions = json.load(fh)
-    solutions[name[:-len(".plist")]] = entry
-    with open(sol_path, "w") as fh:
-        json.dump({k: solutions[k] for k in sorted(solutions)}, fh, indent=1)
-        fh.write("\n")
+def caps(f):
+    """The most random wins and three-star wins (of 64) the level may allow."""
+    if f["all_wins_three"]:
+        return 1, 1
+    return (38, 9) if f["breather"] else (19, 1)
+
+
+def shortfall(f):
+    """What the goals miss, as one figure (0: every goal of the level met), and the tie-breaks."""
+    wins, three = f["random_wins"], f["random_three"]
+    cap_w, cap_t = caps(f)
+    miss = max(0, wins - cap_w) + 4 * max(0, three - cap_t)
+    miss += 30 if f["naive_stars"] == 3 else 0
+    narrow = min(f["windows"]) if f["windows"] else 0
+    miss += 20 if narrow < 1.5 else 0
+    miss += 10 * len(f["geometry"])
+    miss += 10 * max(0, f.get("bypasses", 0))
+    miss += 5 if f["difficulty"] >= 12.0 else 0
+    return miss, three, wins
+
+
+def holds(f, base):
+    """The stored play keeps what it had: every seed and wait, the window floor, what it teaches."""
+    if f["seed_three"] < base["seed_three"] or f.get("wait_three", 0) < base.get("wait_three", 0):
+        return False
+    if f["taught"] < base["taught"] or f["throws"] != base["throws"]:
+        return False
+    narrow, was = min(f["windows"]), min(base["windows"])
+    return narrow >= min(1.5, was)
 
 
 def tighten(job):
-    args, stage, level, entry = job
-    name = "level%d%02d.plist" % (stage, level)
-    work = tempfile.mkdtemp(prefix="tighten-")
-    path = os.path.join(work, name)
-    shutil.copy(os.path.join(args.levels, name), path)
-    shutil.copy(os.path.join(args.levels, "solutions.json"), os.path.join(work, "solutions.json"))
-    sim = Sim(args.sim, args.resources)
-    rng = random.Random(stage * 1000 + level + args.seed)
-    base = judge(args.sim, args.resources, work, stage, level)
-    if base is None:
-        shutil.rmtree(work, ignore_errors=True)
-        return stage, level, None, entry, "not judged"
-    before = badness(base, stage, level)
-    best, best_f, added = before, base, 0
-    started, tries = time.time(), 0
-    kinds = weapon_kinds(path)
-    lanes = None
-    fix_shape = True
-    recentre = min(base["windows"] or [16.0]) < 3.0
-    while best > 0 and time.time() - started < args.budget:
-        bodies, _ = check.bodies_of(path)
-        role = next(((b[0] + b[2]) / 2, b[1] + G.ROLE_BOTTOM - 0.12) for k, b, _ in bodies if k == "role")
-        paths = stored_paths(bodies, role, entry["throws"], kinds)
-        left = role[0] < 240
-        if lanes is None:
-            lanes = winning_lanes(sim, path, stage, level, best_f, bodies, role, kinds)
-        text = open(path).read()
-        trial_entry = entry
-        if recentre:
-            # a throw off the middle of its run of three-star aims has a narrower window than the
-            # level gives it
-            recentre = False
-            throws = reaim(sim, path, stage, level, entry, role, role)
-            if throws is None:
-                continue
-            trial_entry = dict(entry, throws=throws)
-            write_entry(work, name, trial_entry)
-        elif lanes and rng.random() < args.moves:
-            # a chance hit on the planned lane itself cannot be walled off: move the character a
-            # little, so that the judge's random directions fall elsewhere, and re-aim the play
-            dx = rng.choice([-1, 1]) * rng.randint(2, 9)
-            with open(path, "w") as fh:
-                fh.write(moved_role(text, dx))
-            throws = reaim(sim, path, stage, level, entry, role, (role[0] + dx, role[1]))
-            if throws is None:
-                with open(path, "w") as fh:
-                    fh.write(text)
-                continue
-            trial_entry = dict(entry, throws=throws)
-            write_entry(work, name, trial_entry)
-        elif fix_shape and unoverlapped(text, bodies, best_f["geometry"]):
-            fix_shape = False  # once: a move the judge refuses is not tried again
-            with open(path, "w") as fh:
-                fh.write(unoverlapped(text, bodies, best_f["geometry"]))
-        else:
-            piece = None
-            for _ in range(200):
-                piece = propose(rng, stage, bodies, role, paths, left, lanes)
-                if piece:
+    args, stage, level, solution = job
+    name = "level%d%02d" % (stage, level)
+    path = os.path.join(args.levels, name + ".plist")
+    elements = read_level(path)
+    judge = Judge(args, stage, level, solution)
+    rng = random.Random(stage * 1000 + level)
+    started = time.time()
+    log = []
+    try:
+        text = level_text(elements)
+        base = judge.figures(text)
+        if base is None:
+            return stage, level, None, ["the judge cannot play it"]
+        first = shortfall(base)
+        best = first
+        added = 0
+        tried = 0
+        while best[0] > 0 and time.time() - started < args.budget:
+            judge.write(level_text(elements))
+            three, win = judge.random_seeds(elements, range(1, 65))
+            if len(three) != base["random_three"] or len(win) + len(three) != base["random_wins"]:
+                log.append("replayed random play differs from the judge's (%d/%d)" % (len(win) + len(three),
+                                                                                      len(three)))
+            base["three_seeds"], base["win_seeds"] = three, win
+            # a change that leaves every random win the level is short of as it was cannot help
+            cap_w, cap_t = caps(base)
+            watch = (three if len(three) > cap_t else []) + (win + three if len(win) + len(three) > cap_w else [])
+            screen = watch and base["naive_stars"] != 3 and not base["geometry"]
+            trials = [("nudge", e) for e in nudges(elements, base)]
+            if added < args.pieces:
+                trials += [("block %d at %d,%d" % c, with_terrain(elements, *c))
+                           for c in candidates(elements, stage, solution, base, rng)[:args.trials]]
+            improved = False
+            for what, trial in trials:
+                if time.time() - started > args.budget:
                     break
-            if piece is None:
+                tried += 1
+                t = level_text(trial)
+                if not judge.stored_holds(t):
+                    continue
+                if screen and what.startswith("block"):
+                    t3, w3 = judge.random_seeds(trial, sorted(set(watch)))
+                    if sorted(t3) == sorted(set(watch) & set(three)) and \
+                            sorted(t3 + w3) == sorted(set(watch)):
+                        continue
+                f = judge.figures(t)
+                if f is None or not holds(f, base):
+                    continue
+                score = shortfall(f)
+                if score[0] < best[0] or score[0] == best[0] and what == "nudge" and score < best:
+                    log.append("%s: %s -> %s" % (what, best, score))
+                    best, base, elements, improved = score, f, trial, True
+                    added += 1 if what.startswith("block") else 0
+                    break
+            if not improved:
                 break
+        if best < first:
             with open(path, "w") as fh:
-                fh.write(text.replace("\t</array>", ledge_entry(*piece) + "\t</array>", 1))
-        tries += 1
-        f = None
-        if sim.rests(path, stage, level) and holds(sim, path, stage, level, trial_entry):
-            f = judge(args.sim, args.resources, work, stage, level)
-        score = badness(f, stage, level) if f else None
-        if score is not None and score < best:
-            best, best_f, added, entry = score, f, added + 1, trial_entry
-            lanes = None
-            fix_shape = True
-        else:
-            with open(path, "w") as fh:
-                fh.write(text)
-            write_entry(work, name, entry)
-    text = open(path).read() if added else None
-    shutil.rmtree(work, ignore_errors=True)
-    summary = "%s -> %s (%d pieces, %d tries): random %d/%d three %d, naive %d, windows %s, difficulty %.1f" % (
-        round(before, 1), round(best, 1), added, tries, best_f["random_wins"], best_f["random_plays"],
-        best_f["random_three"], best_f["naive_stars"], ",".join("%.1f" % w for w in best_f["windows"]),
-        best_f["difficulty"])
-    return stage, level, text, entry, summary
-
-
-def level_options(doc):
-    """The options every level post-pass takes: the simulator, its resources, the level folder
-    and the levels to work on."""
-    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
-    ap.add_argument("--sim", required=True)
-    ap.add_argument("--resources", required=True)
-    ap.add_argument("--levels", default="content/levels")
-    ap.add_argument("--only", nargs="+", required=True, metavar="S-L")
-    return ap
+                fh.write(level_text(elements))
+        log.append("tried %d" % tried)
+        return stage, level, (first, best), log
+    finally:
+        judge.close()
 
 
 def main():
-    ap = level_options(__doc__)
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--sim", required=True)
+    ap.add_argument("--resources", required=True)
+    ap.add_argument("--levels", default="content/levels")
+    ap.add_argument("--only", nargs="+", required=True)
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--budget", type=float, default=120, help="seconds of trying per level")
-    ap.add_argument("--seed", type=int, default=0)
-    ap.add_argument("--moves", type=float, default=0.25, help="share of tries that move the character")
+    ap.add_argument("--budget", type=float, default=600, help="seconds per level")
+    ap.add_argument("--trials", type=int, default=150, help="blocks tried for each one added")
+    ap.add_argument("--pieces", type=int, default=4, help="blocks added to a level at most")
     args = ap.parse_args()
     with open(os.path.join(args.levels, "solutions.json")) as fh:
         solutions = json.load(fh)
     jobs = []
     for item in args.only:
-        s, lv = (int(v) - 1 for v in item.split("-"))
+        s, lv = (int(x) - 1 for x in item.split("-"))
         key = "level%d%02d" % (s, lv)
         if lv in (14, 29, 44, 59) or key not in solutions:
             continue  # the set pieces are hand-built
         jobs.append((args, s, lv, solutions[key]))
     with ProcessPoolExecutor(max_workers=args.jobs) as pool:
-        for i, (s, lv, text, entry, summary) in enumerate(pool.map(tighten, jobs)):
-            if text:
-                name = "level%d%02d.plist" % (s, lv)
-                with open(os.path.join(args.levels, name), "w") as fh:
-                    fh.write(text)
-                write_entry(args.levels, name, entry)
-            print("%d-%d %s" % (s + 1, lv + 1, summary), flush=True)
+        for i, (s, lv, result, log) in enumerate(pool.map(tighten, jobs)):
+            what = "unchanged" if not result or result[0] == result[1] else "%s -> %s" % result
+            print("%d-%d %s | %s" % (s + 1, lv + 1, what, "; ".join(log)), flush=True)
             sys.stderr.write("\r[%d/%d]" % (i + 1, len(jobs)))
     sys.stderr.write("\n")
     return 0

@@ -20,6 +20,7 @@
 #include "SimParallel.h"
 #include "SimRun.h"
 #include "SimTrace.h"
+#include "cli/OptionReader.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ struct Level {
     int stage = 0;
     int index = 0;
     std::string resources;
+    std::vector<int> thresholds;
 };
 
 SimOptions optionsFor(const Level& level, std::uint64_t seed) {
@@ -57,6 +59,7 @@ SimOptions optionsFor(const Level& level, std::uint64_t seed) {
     o.index = level.index;
     o.resourcesDir = level.resources;
     o.seed = seed;
+    o.thresholds = level.thresholds;
     return o;
 }
 
@@ -227,7 +230,10 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
     SimFigures f;
     f.stage = stage;
     f.index = index;
-    const Level level{file, stage, index, s.resources};
+    const Level level{file, stage, index, s.resources,
+                      !s.thresholds.empty() ? s.thresholds
+                      : solution            ? solution->thresholds
+                                            : std::vector<int>()};
     if (solution) {
         f.throws = static_cast<int>(solution->throws.size());
         f.breather = solution->breather;
@@ -259,7 +265,11 @@ SimFigures SimJudge::measure(const std::string& file, int stage, int index, cons
     }
     f.weapons = probe.weaponsLeft;
     f.cages = probe.companions;
-    f.allWinsThree = f.cages > 0 && CNLevelStarInfoTable::starsForScore(stage, index, 2000 * f.cages) == 3;
+    const CNLevelStarInfoTable::Thresholds marks =
+        level.thresholds.size() == 2
+            ? CNLevelStarInfoTable::Thresholds{level.thresholds[0], level.thresholds[1]}
+            : CNLevelStarInfoTable::thresholds(stage, index);
+    f.allWinsThree = f.cages > 0 && CNLevelStarInfoTable::starsFor(marks, 2000 * f.cages) == 3;
 
     if (s.random) measureRandom(level, probe, s, f, error);
     if (s.naive) {
@@ -410,31 +420,28 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
     bool json = false;
     std::vector<int> picked;
     std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name == "--json") {
+            json = reader.flag();
             continue;
         }
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
-            return 2;
+        if (name != "--only" && !SimLevelSet::isOption(name)) {
+            reader.unknown();
+            break;
         }
-        const std::string& name = args[i];
-        const std::string& value = args[++i];
-        const int taken = set.take(name, value, error);
-        if (taken < 0) {
-            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
-            return 2;
+        if (!reader.value(&value)) break;
+        if (name == "--only") {
+            if (!parseLevelList(value, picked)) reader.invalid("takes levels as S-L,S-L", value);
+        } else if (set.take(name, value, error) < 0) {
+            reader.fail(error);
         }
-        if (taken > 0) continue;
-        if (name != "--only") {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
-            return 2;
-        }
-        if (!parseLevelList(value, picked)) {
-            std::fprintf(stderr, "vexmoor-sim: --only takes levels as S-L,S-L (got '%s')\n", value.c_str());
-            return 2;
-        }
+    }
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
+        return 2;
     }
     std::map<std::string, SimSolution> solutions;
     if (!set.loadSolutions(solutions, error)) {
@@ -443,6 +450,7 @@ int SimJudge::main(const std::vector<std::string>& args, const std::string& defa
     }
     Settings settings;
     settings.resources = set.resources;
+    settings.thresholds = set.thresholds;
     const std::vector<SimFigures> all =
         measureAll(set.levels, solutions, settings, set.jobs, "judging", picked);
     if (json) {

@@ -32,6 +32,8 @@ public:
         // Only the narrowest window matters (and whether any is under 1.5 degrees): a throw is
         // searched no further than the narrowest found so far.
         bool narrowestOnly = false;
+        // Star thresholds for every level (--thresholds); empty: each solution's, else the slot's.
+        std::vector<int> thresholds;
     };
 
     static SimFigures measure(const std::string& file, int stage, int index, const SimSolution* solution,

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "CNHeadlessPlay.h"
+#include "CNLevelStarInfoTable.h"
 #include "CNRole.h"
 #include "DataObjects/BKDataGame.h"
 #include "LevelLayer.h"
@@ -166,6 +167,9 @@ int SimRun::play(SimResult& out, std::string& error) {
 
     engine::RefPtr<LevelLayer> layer = LevelLayer::createLevelFromFile(
         options.stage, options.index, std::filesystem::absolute(options.levelFile).string());
+    if (layer && options.thresholds.size() == 2)
+        layer->setStarThresholds(
+            CNLevelStarInfoTable::Thresholds{options.thresholds[0], options.thresholds[1]});
     CNHeadlessPlay::runLevel(layer.get());
 
     std::size_t nextThrow = 0;

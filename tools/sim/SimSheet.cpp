@@ -9,6 +9,7 @@
 
 #include "SimJudge.h"
 #include "SimRun.h"
+#include "cli/OptionReader.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/Screenshot.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -132,31 +133,31 @@ int SimSheet::main(const std::vector<std::string>& args, const std::string& defa
     std::string resources = defaultResources;
     std::string out;
     int stage = -1;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
-            return 2;
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name != "--stage" && name != "--out" && name != "--levels" && name != "--resources") {
+            reader.unknown();
+            break;
         }
-        const std::string& name = args[i];
-        const std::string& value = args[++i];
+        if (!reader.value(&value)) break;
         if (name == "--stage") {
             char* end = nullptr;
             const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 4) {
-                std::fprintf(stderr, "vexmoor-sim: --stage must be 1..4\n");
-                return 2;
-            }
+            if (value.empty() || *end != '\0' || n < 1 || n > 4) reader.invalid("must be 1..4", value);
             stage = static_cast<int>(n) - 1;
         } else if (name == "--out") {
             out = value;
         } else if (name == "--levels") {
             levels = value;
-        } else if (name == "--resources") {
-            resources = value;
         } else {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
-            return 2;
+            resources = value;
         }
+    }
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
+        return 2;
     }
     if (stage < 0 || out.empty()) {
         std::fprintf(stderr, "vexmoor-sim: sheet needs --stage S and --out FILE.png\n");

@@ -54,6 +54,10 @@ bool SimSolutions::load(const std::string& path, std::map<std::string, SimSoluti
         s.setPiece = entry["set_piece"].isBool() && entry["set_piece"].asBool();
         s.teaches = entry["teaches"].isString() ? entry["teaches"].asString() : "";
         s.first = entry["first"].isBool() && entry["first"].asBool();
+        const Json::Value& marks = entry["thresholds"];
+        if (marks.isArray() && marks.size() == 2 && marks[0].isInt() && marks[1].isInt() &&
+            marks[0].asInt() >= 0 && marks[1].asInt() >= 0)
+            s.thresholds = {marks[0].asInt(), marks[1].asInt()};
         out[name] = s;
     }
     return true;
@@ -84,6 +88,9 @@ std::string SimSolutions::toJson(const SimSolution& solution) {
     if (solution.setPiece) extra += ",\"set_piece\":true";
     if (!solution.teaches.empty()) extra += ",\"teaches\":" + SimJson::quote(solution.teaches);
     if (solution.first) extra += ",\"first\":true";
+    if (solution.thresholds.size() == 2)
+        extra += ",\"thresholds\":[" + std::to_string(solution.thresholds[0]) + "," +
+                 std::to_string(solution.thresholds[1]) + "]";
     return "{\"throws\":[" + throws + "],\"score\":" + std::to_string(solution.score) +
            ",\"stars\":" + std::to_string(solution.stars) + extra + "}";
 }

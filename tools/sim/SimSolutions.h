@@ -1,7 +1,8 @@
 // solutions.json: for every level file name (without ".plist") one winning list of throws, the
 // score it reaches and its stars; optionally the seconds to wait before each throw ("waits"), and
 // what the designer says of the level: "breather", "set_piece", "teaches" (the element of its
-// block) and "first" (the first level of that block). Unknown fields are ignored.
+// block) and "first" (the first level of that block); and "thresholds", [T2, T3], the scores for
+// two and three stars of a level made with marks of its own. Unknown fields are ignored.
 #pragma once
 
 #include <map>
@@ -20,6 +21,7 @@ struct SimSolution {
     bool setPiece = false;
     std::string teaches;  // empty when the level names no element
     bool first = false;
+    std::vector<int> thresholds;  // empty: the level slot's
 };
 
 class SimSolutions {

@@ -9,6 +9,7 @@
 #include "SimAim.h"
 #include "SimParallel.h"
 #include "SimRun.h"
+#include "cli/OptionReader.h"
 
 namespace {
 
@@ -187,19 +188,27 @@ bool SimSolve::solve(const SimOptions& level, const Settings& settings, SimSolut
 int SimSolve::main(const std::vector<std::string>& args, const std::string& defaultResources) {
     Settings settings;
     std::vector<std::string> rest;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--jobs") {
-            char* end = nullptr;
-            const long n = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : 0;
-            if (i + 1 >= args.size() || *end != '\0' || n < 1 || n > 256) {
-                std::fprintf(stderr, "vexmoor-sim: --jobs must be 1..256\n");
-                return 2;
-            }
-            settings.jobs = static_cast<int>(n);
-            ++i;
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name != "--jobs" && !SimOptions::isOption(name)) {
+            reader.unknown();
+            break;
+        }
+        if (!reader.value(&value)) break;
+        if (name != "--jobs") {
+            rest.insert(rest.end(), {name, value});
             continue;
         }
-        rest.push_back(args[i]);
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || n < 1 || n > 256) reader.invalid("must be 1..256", value);
+        settings.jobs = static_cast<int>(n);
+    }
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
+        return 2;
     }
     SimOptions options;
     std::string error;

@@ -11,6 +11,7 @@
 #include "SimLevelSet.h"
 #include "SimParallel.h"
 #include "SimRun.h"
+#include "cli/OptionReader.h"
 #include "engine/io/PlistReader.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool parseGoals(const std::string& text, std::vector<std::string>& out, std::str
 
 bool play(const std::string& file, int stage, int index, const std::string& resources,
           const std::vector<SimThrow>& throws, const std::vector<float>& waits, std::uint64_t maxFrames,
-          SimResult& result, std::string& error) {
+          SimResult& result, std::string& error, const std::vector<int>& thresholds = {}) {
     SimOptions o;
     o.levelFile = file;
     o.stage = stage;
@@ -58,6 +59,7 @@ bool play(const std::string& file, int stage, int index, const std::string& reso
     o.throws = throws;
     o.waits = waits;
     o.maxFrames = maxFrames;
+    o.thresholds = thresholds;
     SimRun run(o);
     return run.play(result, error) == SimRun::EXIT_OK;
 }
@@ -115,7 +117,8 @@ SimValidate::Check SimValidate::checkLevel(const std::string& file, int stage, i
     if (!solution) return fail("no stored solution");
 
     SimResult best;
-    if (!play(file, stage, index, resources, solution->throws, solution->waits, 36000, best, error))
+    if (!play(file, stage, index, resources, solution->throws, solution->waits, 36000, best, error,
+              solution->thresholds))
         return fail(error);
     const int weapons = best.thrown + best.weaponsLeft;
     if (!best.won()) return fail("the stored solution ends " + best.result);
@@ -152,28 +155,30 @@ int SimValidate::main(const std::vector<std::string>& args, const std::string& d
     set.resources = defaultResources;
     std::vector<std::string> goals = SimGoals::names();
     std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "vexmoor-sim: option '%s' needs a value\n", args[i].c_str());
-            return 2;
+    cli::OptionReader reader(args);
+    std::string value;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name != "--goals" && !SimLevelSet::isOption(name)) {
+            reader.unknown();
+            break;
         }
-        const std::string& name = args[i];
-        const std::string& value = args[++i];
-        const int taken = set.take(name, value, error);
-        if (taken == 0 && name != "--goals") {
-            std::fprintf(stderr, "vexmoor-sim: unknown option '%s'\n", name.c_str());
-            return 2;
-        }
-        if (taken < 0 || (taken == 0 && !parseGoals(value, goals, error))) {
-            std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
-            return 2;
-        }
+        if (!reader.value(&value)) break;
+        if (name == "--goals" ? !parseGoals(value, goals, error) : set.take(name, value, error) < 0)
+            reader.fail(error);
+    }
+    if (reader.failed()) {
+        std::fprintf(stderr, "vexmoor-sim: %s\n", reader.error().c_str());
+        return 2;
     }
     std::map<std::string, SimSolution> solutions;
     if (!set.loadSolutions(solutions, error)) {
         std::fprintf(stderr, "vexmoor-sim: %s\n", error.c_str());
         return 1;
     }
+    // Thresholds on the command line hold every level to them.
+    if (!set.thresholds.empty())
+        for (auto& entry : solutions) entry.second.thresholds = set.thresholds;
     const std::string& levels = set.levels;
     const std::string& resources = set.resources;
 

@@ -202,8 +202,14 @@ void SdlWindowBackend::handleEvent(const SDL_Event& event, std::vector<InputEven
 // Editing keys go straight to their own queue, which the screen that edits drains each frame.
 void SdlWindowBackend::queueKey(int sym, int mod) {
     KeyInput::Press press;
-    if (sym >= SDLK_a && sym <= SDLK_z) {
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) {
         press.key = std::string(1, static_cast<char>(sym));
+    } else if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+        press.key = std::string(1, static_cast<char>('1' + (sym - SDLK_KP_1)));
+    } else if (sym == SDLK_KP_0) {
+        press.key = "0";
+    } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+        press.key = "return";
     } else if (sym == SDLK_DELETE) {
         press.key = "delete";
     } else if (sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN) {

@@ -100,6 +100,16 @@ bool CNEditorLayer::initEditor(const std::string& path) {
     }
     if (!file.empty() && CNPracticeRun::slotOfFileName(file, &slotStage, &slotLevel)) stage = slotStage;
     readSidecar();
+    stars = CNEditorStars::create([this]() {
+        // Other thresholds make the proof tell of another level.
+        leaveWarned = false;
+        dirty = true;
+        clearVerdict();
+    });
+    stars->setStage(stage);
+    stars->setLevel(slotStage >= 0 ? slotLevel : 0);
+    stars->read(loadSidecar());
+    addChild(stars.get(), 6);
 
     field = CNEditorField::create();
     addChild(field.get(), 0);
@@ -158,9 +168,11 @@ void CNEditorLayer::buildBar() {
         label->setTag(300 + b);
         bar->addChild(label, 1);
     }
-    status = engine::Label::create("", kFont, 9, engine::Size(width - 184, 28),
+    // Right of the weapon list and the thresholds' button.
+    const float statusLeft = 292;
+    status = engine::Label::create("", kFont, 9, engine::Size(width - statusLeft, 28),
                                    engine::Label::HAlignment::RIGHT, engine::Label::VAlignment::CENTER);
-    status->setPosition(engine::Vec2(184 + (width - 184) / 2 - 8, 17));
+    status->setPosition(engine::Vec2(statusLeft + (width - statusLeft) / 2 - 8, 17));
     addChild(status.get(), 6);
 }
 
@@ -355,6 +367,7 @@ void CNEditorLayer::toggleGrid() {
 
 void CNEditorLayer::nextStage() {
     stage = (stage + 1) % 4;
+    stars->setStage(stage);
     dirty = true;
     clearVerdict();
     if (palette) {
@@ -449,6 +462,7 @@ void CNEditorLayer::storeSidecar(Json::Value root) const {
     // Shipped level files keep their place in the content folder alone: their stage is their name.
     if (file.empty() || slotStage >= 0) return;
     root["stage"] = stage + 1;
+    stars->write(root);
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
     const std::string text = Json::writeString(writer, root) + "\n";
@@ -481,9 +495,10 @@ void CNEditorLayer::play() {
         return;
     }
     engine::RefPtr<CNEditorLayer> self(this);
-    const int levelSlot = slotStage == stage ? slotLevel : 0;
+    const CNLevelStarInfoTable::Thresholds marks = stars->thresholds();
     engine::Scene* practice = CNPracticeRun::scene(
-        scratch, stage, levelSlot, [self](const LevelLayer::PracticeOutcome& o) { self->practiceEnded(o); });
+        scratch, stage, stars->getLevel(),
+        [self](const LevelLayer::PracticeOutcome& o) { self->practiceEnded(o); }, &marks);
     if (!practice) return;
     engine::Director::getInstance()->pushScene(practice);
 }
@@ -502,7 +517,10 @@ void CNEditorLayer::practiceEnded(const LevelLayer::PracticeOutcome& outcome) {
 }
 
 void CNEditorLayer::keyBackClicked() {
-    if (palette->isVisible()) {
+    if (stars->erase()) return;
+    if (stars->isOpen()) {
+        stars->close();
+    } else if (palette->isVisible()) {
         palette->setVisible(false);
     } else if (selected >= 0) {
         select(-1);
@@ -529,6 +547,7 @@ void CNEditorLayer::leave() {
 
 void CNEditorLayer::keyPressed(const engine::KeyInput::Press& press) {
     const std::string& key = press.key;
+    if (!press.ctrl && stars->key(key)) return;
     if (press.ctrl && key == "z") {
         if (press.shift) {
             redo();
@@ -633,6 +652,7 @@ void CNEditorLayer::ccTouchesBegan(const std::vector<engine::Touch*>& touches, e
     dragMoved = false;
     placing = false;
     if (pressButton(at)) return;
+    if (stars->press(at)) return;
     if (palette->isVisible()) {
         std::string picked;
         if (palette->press(palette->convertToNodeSpace(touches.front()->getLocation()), &picked)) {
@@ -734,7 +754,7 @@ void CNEditorLayer::prove() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + "prove";
     files->createDirectory(folder);
-    const int levelSlot = slotStage == stage ? slotLevel : 0;
+    const int levelSlot = stars->getLevel();
     char name[32];
     std::snprintf(name, sizeof name, "/level%d%02d.plist", stage, levelSlot);
     std::string why;
@@ -743,7 +763,7 @@ void CNEditorLayer::prove() {
         return;
     }
     if (!prover.start(folder + name, stage, levelSlot, folder,
-                      engine::FileUtils::getInstance()->getResourceRoot(), &why)) {
+                      engine::FileUtils::getInstance()->getResourceRoot(), stars->customMarks(), &why)) {
         setStatus(tr("Prove needs vexmoor-sim") + " (" + why + ")");
         return;
     }

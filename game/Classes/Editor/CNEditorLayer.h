@@ -1,5 +1,6 @@
 // The level editor's screen: the playfield with the level's elements, a tool bar (palette, undo,
-// redo, delete, grid, stage, play, save, leave), the palette and the weapon list. Elements are
+// redo, delete, grid, stage, play, prove, save, leave), the palette, the weapon list and the star
+// thresholds the level is played and proven with. Elements are
 // dragged from the palette and about the field, snapped to a 4-point grid unless it is turned off,
 // turned by their handle or the mouse wheel, nudged with the arrows and deleted with Delete; every
 // change can be undone. Play runs the level in the real level scene for practice and comes back.
@@ -14,6 +15,7 @@
 #include "CNEditorLevel.h"
 #include "CNEditorPalette.h"
 #include "CNEditorProver.h"
+#include "CNEditorStars.h"
 #include "LevelLayer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/runtime/KeyInput.h"
@@ -75,6 +77,7 @@ public:
     bool isDirty() const { return dirty; }
     CNEditorField* getField() const { return field.get(); }
     CNEditorPalette* getPalette() const { return palette.get(); }
+    CNEditorStars* getStars() const { return stars.get(); }
     const std::string& getStatus() const { return statusText; }
     // Where a button's middle is, in the layer's points.
     engine::Vec2 buttonCenter(Button button) const;
@@ -121,6 +124,7 @@ private:
 
     engine::RefPtr<CNEditorField> field;
     engine::RefPtr<CNEditorPalette> palette;
+    engine::RefPtr<CNEditorStars> stars;
     engine::RefPtr<engine::Node> bar;
     engine::RefPtr<engine::Node> weaponBar;
     engine::RefPtr<engine::Node> gridNode;

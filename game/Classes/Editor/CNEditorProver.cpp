@@ -100,7 +100,8 @@ pid_t CNEditorProver::spawn(const std::vector<std::string>& args, const std::str
 }
 
 bool CNEditorProver::start(const std::string& levelFile, int stageIndex, int levelIndex,
-                           const std::string& work, const std::string& resourcesDir, std::string* error) {
+                           const std::string& work, const std::string& resourcesDir,
+                           const std::vector<int>& marks, std::string* error) {
     cancel();
     simulator = findSimulator();
     if (simulator.empty()) {
@@ -111,6 +112,7 @@ bool CNEditorProver::start(const std::string& levelFile, int stageIndex, int lev
     resources = resourcesDir;
     stage = stageIndex;
     level = levelIndex;
+    thresholds = marks.size() == 2 ? marks : std::vector<int>();
     char name[40];
     std::snprintf(name, sizeof name, "level%d%02d", stage, level);
     levelName = name;
@@ -122,6 +124,7 @@ bool CNEditorProver::start(const std::string& levelFile, int stageIndex, int lev
                                      "--index", std::to_string(level),
                                      "--jobs",  "4"};
     if (!resources.empty()) args.insert(args.end(), {"--resources", resources});
+    if (!thresholds.empty()) args.insert(args.end(), {"--thresholds", thresholdsArgument()});
     worker = spawn(args, folder + "/solve.json", folder + "/solve.log");
     if (worker < 0) {
         *error = "vexmoor-sim could not be started";
@@ -157,7 +160,7 @@ bool CNEditorProver::poll() {
     const bool ok = ended > 0 && WIFEXITED(status);
     if (state == State::SOLVING) {
         const std::string answer = readFile(folder + "/solve.json");
-        if (!ok || !parseSolve(answer, &verdict)) {
+        if (!ok || !parseSolve(answer, &verdict, thresholds)) {
             verdict.error = "the solver gave no answer";
             state = State::DONE;
             progress = 1;
@@ -176,6 +179,7 @@ bool CNEditorProver::poll() {
             simulator, "judge",  "--levels", folder, "--solutions", folder + "/solutions.json", "--only",
             only,      "--json", "--jobs",   "4"};
         if (!resources.empty()) args.insert(args.end(), {"--resources", resources});
+        if (!thresholds.empty()) args.insert(args.end(), {"--thresholds", thresholdsArgument()});
         worker = spawn(args, folder + "/judge.json", folder + "/judge.log");
         state = worker < 0 ? State::DONE : State::JUDGING;
         progress = 0.7f;
@@ -197,7 +201,11 @@ void CNEditorProver::cancel() {
     if (state != State::DONE) state = State::IDLE;
 }
 
-bool CNEditorProver::parseSolve(const std::string& json, Verdict* v) {
+std::string CNEditorProver::thresholdsArgument() const {
+    return std::to_string(thresholds[0]) + "," + std::to_string(thresholds[1]);
+}
+
+bool CNEditorProver::parseSolve(const std::string& json, Verdict* v, const std::vector<int>& marks) {
     Json::Value root;
     const auto start = json.find('{');
     if (start == std::string::npos || !parseJson(json.substr(start), &root)) return false;
@@ -213,6 +221,10 @@ bool CNEditorProver::parseSolve(const std::string& json, Verdict* v) {
     stored["throws"] = root["throws"];
     stored["score"] = v->score;
     stored["stars"] = v->stars;
+    if (marks.size() == 2) {
+        stored["thresholds"] = Json::Value(Json::arrayValue);
+        for (int mark : marks) stored["thresholds"].append(mark);
+    }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "";
     v->solutionJson = Json::writeString(writer, stored);

@@ -34,9 +34,10 @@ public:
     static void finishAll(double seconds);
     // The solver next to the game's program, or VEXMOOR_SIM; empty when there is none.
     static std::string findSimulator();
-    // Starts on `levelFile` as stage `stage`, level `level` (0-based), working in `folder`.
+    // Starts on `levelFile` as stage `stage`, level `level` (0-based), working in `folder`; with
+    // `thresholds` (two and three stars' points) instead of the slot's when there are two.
     bool start(const std::string& levelFile, int stage, int level, const std::string& folder,
-               const std::string& resources, std::string* error);
+               const std::string& resources, const std::vector<int>& thresholds, std::string* error);
     // Looks at the workers once (never waits); true when something changed.
     bool poll();
     void cancel();
@@ -44,12 +45,15 @@ public:
     // 0..1 over both steps.
     float getProgress() const { return progress; }
     const Verdict& getVerdict() const { return verdict; }
-    static bool parseSolve(const std::string& json, Verdict* verdict);
+    // The stored solution keeps `thresholds` when the level has marks of its own.
+    static bool parseSolve(const std::string& json, Verdict* verdict,
+                           const std::vector<int>& thresholds = {});
     static bool parseJudge(const std::string& json, Verdict* verdict);
 
 private:
     pid_t spawn(const std::vector<std::string>& args, const std::string& out, const std::string& err);
     static std::string readFile(const std::string& path);
+    std::string thresholdsArgument() const;
     static float lastFraction(const std::string& progressText, const std::string& word);
 
     State state = State::IDLE;
@@ -60,6 +64,7 @@ private:
     std::string resources;
     int stage = 0;
     int level = 0;
+    std::vector<int> thresholds;
     float progress = 0;
     Verdict verdict;
 };

@@ -53,7 +53,10 @@ CNLevelStarInfoTable::Thresholds CNLevelStarInfoTable::thresholds(int sceneIndex
 }
 
 int CNLevelStarInfoTable::starsForScore(int sceneIndex, int levelIndex, int score) {
-    const Thresholds t = thresholds(sceneIndex, levelIndex);
+    return starsFor(thresholds(sceneIndex, levelIndex), score);
+}
+
+int CNLevelStarInfoTable::starsFor(const Thresholds& t, int score) {
     if (score < t.twoStars) return 1;
     if (score < t.threeStars) return 2;
     return 3;

@@ -14,4 +14,6 @@ public:
     // 1..3 for a won level. Where the three-star mark lies below the two-star one (late levels of
     // the last stage) reaching the first mark gives three stars at once.
     static int starsForScore(int sceneIndex, int levelIndex, int score);
+    // The same rule for any pair of marks (a level made in the editor may have its own).
+    static int starsFor(const Thresholds& marks, int score);
 };

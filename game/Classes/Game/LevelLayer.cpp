@@ -5,18 +5,14 @@
 #include <cstdio>
 
 #include "CNLevelBuilder.h"
-#include "CNBarrier.h"
 #include "CNBlastQueryCallback.h"
 #include "CNBomb.h"
 #include "CNBoomerang.h"
 #include "CNContactRules.h"
-#include "CNEnemy.h"
 #include "CNGameEvents.h"
 #include "CNShake.h"
 #include "CNStab.h"
 #include "CNCommon.h"
-#include "CNCompanion.h"
-#include "CNExplosive.h"
 #include "CNHelpLayer.h"
 #include "CNInfo.h"
 #include "CNLevelLoadFailure.h"
@@ -57,7 +53,8 @@ std::string LevelLayer::levelFileName(int sceneIndex, int levelIndex) {
     return name;
 }
 
-LevelLayer::LevelLayer(int scene, int level) : sceneIndex(scene), levelIndex(level) {
+LevelLayer::LevelLayer(int scene, int level)
+    : sceneIndex(scene), levelIndex(level), starThresholds(CNLevelStarInfoTable::thresholds(scene, level)) {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     BKDataShare::shareData()->setIsPlayingGame(true);
 }
@@ -126,26 +123,6 @@ void LevelLayer::closePopLayer(engine::Ref* sender) {
 
 // --- The frame loop ---
 
-int LevelLayer::countInFlight() const {
-    int count = 0;
-    for (int tag : {DARTS, BOMBS, STABS}) {
-        if (engine::Node* container = getContainer(tag))
-            count += static_cast<int>(container->getChildrenCount());
-    }
-    return count;
-}
-
-int LevelLayer::countCaged() const {
-    int caged = 0;
-    if (engine::Node* cages = getContainer(COMPANIONS)) {
-        for (engine::Node* child : cages->getChildren()) {
-            auto* companion = dynamic_cast<CNCompanion*>(child);
-            if (companion && companion->getHitPoints() > 0) ++caged;
-        }
-    }
-    return caged;
-}
-
 void LevelLayer::update(float dt) {
     (void)dt;  // the step is fixed so that every run of a level plays the same
     backdrop.step();
@@ -164,11 +141,12 @@ void LevelLayer::update(float dt) {
         return;
     }
     if (world) world->Step(kStep, 8, 3);
-    const int inFlight = countInFlight();
+    const CNLevelField now = field();
+    const int inFlight = now.countInFlight();
     engine::Node* cages = getContainer(COMPANIONS);
     const bool noCages = !cages || cages->getChildrenCount() == 0;
 
-    if (!won && !lost && (noCages || countCaged() == 0)) {
+    if (!won && !lost && (noCages || now.countCaged() == 0)) {
         won = true;
         inputEnabled = false;
         // Every weapon left over is worth a bubble, shown one after another.
@@ -177,12 +155,12 @@ void LevelLayer::update(float dt) {
             createNumberBubble(places[j], kUnthrownWeaponPoints, kBubbleSpacing * static_cast<float>(j));
     }
     // Looked at once the bubbles of a win are out.
-    const FieldSurvey field = surveyField();
-    const bool settled = field.barriersStopped && !field.exploding;
+    const CNLevelField::Survey survey = now.survey();
+    const bool settled = survey.barriersStopped && !survey.exploding;
     if (!won && !lost && inFlight < 1 && weaponQueue.empty() && settled) lost = true;
 
     if (!finished) {
-        const bool quiet = !field.numberBubble && !field.ninjaSmoke;
+        const bool quiet = !survey.numberBubble && !survey.ninjaSmoke;
         if (won && inFlight < 1 && noCages && settled && quiet) finished = true;
         if (lost && quiet) finished = true;
     }
@@ -207,7 +185,7 @@ void LevelLayer::endPractice(bool left) {
     outcome.won = won && !left;
     outcome.left = left;
     outcome.score = score;
-    outcome.stars = outcome.won ? CNLevelStarInfoTable::starsForScore(sceneIndex, levelIndex, score) : 0;
+    outcome.stars = outcome.won ? CNLevelStarInfoTable::starsFor(starThresholds, score) : 0;
     stars = outcome.stars;
     suspend();
     BKDataShare::shareData()->setIsPlayingGame(false);
@@ -252,7 +230,7 @@ void LevelLayer::showWinResult() {
         store->setBoolForKey("SANDBOX_UNLCOK_SCENE_REFRESH", true);
     }
     store->setBoolForKey("SANDBOX_UNLCOK_LEVEL_REFRESH", true);
-    stars = CNLevelStarInfoTable::starsForScore(sceneIndex, levelIndex, score);
+    stars = CNLevelStarInfoTable::starsFor(starThresholds, score);
     storeHighScore();
     const std::string starKey = CNInfo::levelKey(sceneIndex, levelIndex, "Star");
     if (store->getIntegerForKey(starKey, 0) < stars) store->setIntegerForKey(starKey, stars);
@@ -280,54 +258,6 @@ void LevelLayer::createNumberBubble(const engine::Vec2& point, int value, float 
     if (!CNHeadsUpBar::showBubble(*this, point, value, delay)) return;
     score += value;
     CNGameEvents::listener()->onBubble(value);
-}
-
-bool LevelLayer::isQuiet() const {
-    const FieldSurvey field = surveyField();
-    return countInFlight() == 0 && !field.exploding && field.barriersStopped;
-}
-
-LevelLayer::FieldSurvey LevelLayer::surveyField() const {
-    FieldSurvey field;
-    for (engine::Node* child : getChildren()) {
-        switch (child->getTag()) {
-            case CNBarrier::TAG:
-                if (field.barriersStopped) {
-                    auto* barrier = dynamic_cast<CNBarrier*>(child);
-                    b2Body* body = barrier ? barrier->getPhysicsBody() : nullptr;
-                    if (body && body->GetLinearVelocity().Length() > 0.2f) field.barriersStopped = false;
-                }
-                break;
-            case CNExplosive::TAG:
-                if (!field.exploding) {
-                    auto* explosive = dynamic_cast<CNExplosive*>(child);
-                    field.exploding = explosive && explosive->isIgnited();
-                }
-                break;
-            case kBubbleTag:
-                field.numberBubble = true;
-                break;
-            case kSmokeTag:
-                field.ninjaSmoke = true;
-                break;
-            default:
-                break;
-        }
-    }
-    return field;
-}
-
-LevelLayer::Remaining LevelLayer::countRemaining() const {
-    Remaining left;
-    left.companions = countCaged();
-    for (engine::Node* child : getChildren()) {
-        if (auto* enemy = dynamic_cast<CNEnemy*>(child))
-            left.enemies += !enemy->isDead() && enemy->getHitPoints() > 0 ? 1 : 0;
-        if (child->getTag() == CNBarrier::TAG) ++left.barriers;
-        if (auto* explosive = dynamic_cast<CNExplosive*>(child))
-            left.explosives += explosive->getPhysicsBody() ? 1 : 0;
-    }
-    return left;
 }
 
 // --- Input ---

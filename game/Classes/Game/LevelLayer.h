@@ -13,7 +13,9 @@
 
 #include "CNContactRules.h"
 #include "CNHeadsUpBar.h"
+#include "CNLevelField.h"
 #include "CNLevelHost.h"
+#include "CNLevelStarInfoTable.h"
 #include "CNStageBackdrop.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
@@ -67,7 +69,7 @@ public:
         bool won = false;
         bool left = false;  // left before the end (pause button, back key, unreadable file)
         int score = 0;
-        int stars = 0;  // by the (stage, level) slot's thresholds
+        int stars = 0;  // by the level's star thresholds
     };
     using PracticeEnd = std::function<void(const PracticeOutcome&)>;
     static LevelLayer* createPractice(int sceneIndex, int levelIndex, const std::string& file,
@@ -116,26 +118,14 @@ public:
     bool hasNumberBubble() const { return surveyField().numberBubble; }
     bool hasNinjaSmoke() const { return surveyField().ninjaSmoke; }
     bool isAllBarrierStoped() const { return surveyField().barriersStopped; }
+    // What the end rules look at each frame (see CNLevelField).
+    CNLevelField field() const { return CNLevelField(*this, *this); }
+    using FieldSurvey = CNLevelField::Survey;
+    FieldSurvey surveyField() const { return field().survey(); }
     // No weapon in flight, nothing burning, every barrier at rest.
-    bool isQuiet() const;
-    // The four questions above, answered in one look at the layer's children (the level's end
-    // rules ask all of them every frame).
-    struct FieldSurvey {
-        bool barriersStopped = true;
-        bool exploding = false;
-        bool numberBubble = false;
-        bool ninjaSmoke = false;
-    };
-    FieldSurvey surveyField() const;
-    // What is left to do: companions still caged, enemies alive, barriers present, explosives
-    // not yet exploded.
-    struct Remaining {
-        int companions = 0;
-        int enemies = 0;
-        int barriers = 0;
-        int explosives = 0;
-    };
-    Remaining countRemaining() const;
+    bool isQuiet() const { return field().isQuiet(); }
+    using Remaining = CNLevelField::Remaining;
+    Remaining countRemaining() const { return field().countRemaining(); }
 
     void menuPauseCallback(engine::Ref* sender);
     void closePopLayer(engine::Ref* sender);
@@ -161,6 +151,10 @@ public:
     void addScore(int points) { score += points; }
     int getBestScore() const { return bestScore; }
     int getStars() const { return stars; }
+    // The marks a won play's stars are counted against: the (stage, level) slot's unless set
+    // before the level starts (a level made in the editor with marks of its own).
+    void setStarThresholds(const CNLevelStarInfoTable::Thresholds& marks) { starThresholds = marks; }
+    const CNLevelStarInfoTable::Thresholds& getStarThresholds() const { return starThresholds; }
     bool isWon() const { return won; }
     bool isLost() const { return lost; }
     bool isFinished() const { return finished; }
@@ -189,8 +183,6 @@ private:
     friend class CNLevelBuilder;
 
     void addHelpOverlay();
-    int countInFlight() const;
-    int countCaged() const;
     void showResult();
     void showWinResult();
     void showLoseResult();
@@ -218,6 +210,7 @@ private:
     int score = 0;
     int bestScore = 0;
     int stars = 0;
+    CNLevelStarInfoTable::Thresholds starThresholds;
     bool won = false;
     bool lost = false;
     bool finished = false;

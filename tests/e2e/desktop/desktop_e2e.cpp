@@ -28,7 +28,7 @@ extern char** environ;
 namespace {
 
 const std::string VEXMOOR = std::string(VEXMOOR_BINARY_DIR) + "/desktop/vexmoor";
-const std::string SHOWCASE = std::string(VEXMOOR_BINARY_DIR) + "/desktop/vexmoor-showcase";
+const std::string SHOWCASE = std::string(VEXMOOR_BINARY_DIR) + "/tests/vexmoor-showcase";
 
 struct Outcome {
     int code = -1;

@@ -93,6 +93,69 @@ TEST(EditorE2E, ALevelBuiltFromNothingIsPlayedWonSavedAndOpenedAgain) {
     EXPECT_EQ(readFile(saved), bytes);
 }
 
+Json::Value readJson(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    Json::Value root;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    Json::parseFromStream(reader, in, &root, &errors);
+    return root;
+}
+
+// The thresholds' button beside the weapon list, its panel's arrow to the next slot and its two
+// marks.
+const char* const kStars = "235 17";
+const char* const kNextSlot = "378 100";
+const char* const kTwoStars = "247 72";
+const char* const kThreeStars = "357 72";
+
+std::vector<std::string> type(int frame, const std::string& digits) {
+    std::vector<std::string> lines;
+    for (char digit : digits) lines.push_back(std::to_string(frame++) + " key " + std::string(1, digit));
+    return lines;
+}
+
+TEST(EditorE2E, CustomThresholdsAreProvenWithAndKeptBesideTheLevel) {
+    GameRun run;
+    // Not a shipped level's name: the level has a file beside it.
+    const std::string mine = run.path("mine.plist");
+    std::filesystem::copy_file(std::string(VEXMOOR_FIXTURES_DIR) + "/levels/editor/level000.plist", mine);
+    // Freeing the one cage with the first of three darts scores 4000: two stars by these marks.
+    std::vector<std::string> script = tap(5, kStars);
+    append(script, tap(7, kTwoStars));
+    append(script, type(9, "4000"));
+    append(script, tap(14, kThreeStars));
+    append(script, type(16, "9000"));
+    script.push_back("21 key return");
+    append(script, tap(23, kProve));
+    ASSERT_EQ(run.run(30, script, {"--editor", mine}), 0);
+    ASSERT_GE(run.find({"prove.solvable"}), 0);
+    const Json::Value proven = readJson(run.path("mine.json"));
+    const Json::Value marks = proven["thresholds"];
+    ASSERT_TRUE(marks.isArray() && marks.size() == 2) << proven.toStyledString();
+    EXPECT_EQ(marks[0].asInt(), 4000);
+    EXPECT_EQ(marks[1].asInt(), 9000);
+    EXPECT_EQ(proven["solution"]["thresholds"], marks);
+    EXPECT_EQ(proven["solution"]["score"].asInt(), 4000);
+    EXPECT_EQ(proven["solution"]["stars"].asInt(), 2);
+
+    // Opened again the marks are read back and kept; the next slot's arrow goes from "Custom" to
+    // stage 1's first level, then to its second.
+    GameRun again;
+    std::filesystem::copy_file(mine, again.path("mine.plist"));
+    std::filesystem::copy_file(run.path("mine.json"), again.path("mine.json"));
+    ASSERT_EQ(again.run(8, {"3 key ctrl+s"}, {"--editor", again.path("mine.plist")}), 0);
+    EXPECT_EQ(readJson(again.path("mine.json"))["thresholds"], marks);
+    std::vector<std::string> pick = tap(3, kStars);
+    append(pick, tap(5, kNextSlot));
+    append(pick, tap(7, kNextSlot));
+    pick.push_back("9 key ctrl+s");
+    ASSERT_EQ(again.run(12, pick, {"--editor", again.path("mine.plist")}), 0);
+    const Json::Value slot = readJson(again.path("mine.json"));
+    EXPECT_FALSE(slot.isMember("thresholds")) << slot.toStyledString();
+    EXPECT_EQ(slot["level"].asInt(), 2);
+}
+
 TEST(EditorE2E, AShippedLevelOpenedAndSavedKeepsEveryByte) {
     GameRun run;
     const std::string copy = copyOfLevel000(run);

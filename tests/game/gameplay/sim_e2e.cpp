@@ -50,6 +50,27 @@ TEST(SimRun, ExitCodes) {
               std::string::npos);
 }
 
+TEST(SimRun, EveryCommandAnswersHelpWithTheUsage) {
+    for (const char* command : {"--help", "run --help", "judge --help", "validate -h",
+                                "solve --level x --help", "sheet --help", "thresholds --help"}) {
+        const Output help = sim(command);
+        EXPECT_EQ(help.code, 0) << command;
+        EXPECT_EQ(help.out.rfind("usage: vexmoor-sim run", 0), 0u) << command;
+    }
+}
+
+TEST(SimRun, ThresholdsAreTheGameTable) {
+    // Stage 4 level 31: the three-star mark lies below the two-star one.
+    EXPECT_EQ(sim("thresholds --stage 3 --index 30").out,
+              "{\"stage\":3,\"index\":30,\"two_stars\":23000,\"three_stars\":20000}\n");
+    const Output all = sim("thresholds");
+    EXPECT_EQ(all.out.rfind("[{\"stage\":0,\"index\":0,\"two_stars\":3000,\"three_stars\":4000},", 0), 0u);
+    EXPECT_NE(all.out.find(",{\"stage\":3,\"index\":59,\"two_stars\":18000,\"three_stars\":17000}]\n"),
+              std::string::npos);
+    for (const char* bad : {"thresholds --stage 4 --index 0", "thresholds --stage 1", "thresholds --level 1"})
+        EXPECT_EQ(sim(bad).code, 2) << bad;
+}
+
 TEST(SimRun, AThrowThatMissesLeavesTheLevelUnfinished) {
     // With --dpi 0 the target is the touch point: a level line to the right of the character.
     const Output run = sim("run --level " + level("arena") + " --dpi 0 --throw 400,170");

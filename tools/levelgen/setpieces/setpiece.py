@@ -29,12 +29,6 @@ BAR_TOP = 36.0  # a finger below this presses the heads-up bar
 SLOTS = [(0, 14), (0, 29), (0, 44), (0, 59), (1, 14), (1, 29), (1, 44), (1, 59),
          (2, 14), (2, 29), (2, 44), (2, 59), (3, 14), (3, 29), (3, 44), (3, 59)]
 
-# Star thresholds (thousands) of the set-piece slots: (t2, t3); stage 4 from level 31 is inverted.
-THRESHOLDS = {(0, 14): (6, 7), (0, 29): (2, 3), (0, 44): (21, 25), (0, 59): (9, 10),
-              (1, 14): (13, 16), (1, 29): (9, 12), (1, 44): (30, 33), (1, 59): (9, 12),
-              (2, 14): (13, 16), (2, 29): (14, 17), (2, 44): (10, 13), (2, 59): (4, 5),
-              (3, 14): (12, 13), (3, 29): (9, 12), (3, 44): (19, 16), (3, 59): (18, 17)}
-
 # The big pictures of each stage's sky (centre x, y and radius in level points, or a box
 # x0, y0, x1, y1): nothing may sit on them.
 SKY = {0: [("circle", 425, 260, 34), ("box", 48, 213, 332, 257)],  # the moon; the airship's lane
@@ -70,10 +64,9 @@ class Piece:
 
     def plist(self):
         """The level file, written the way the drafting tool writes every level."""
-        draft = types.SimpleNamespace(weapons=list(self.weapons), elements=[
-            levelgen.Element(code, x, y, angle) for code, x, y, angle in
-            [("01", self.role[0], self.role[1], 0)] + list(self.elements)])
-        return levelgen.plist(draft)
+        draft = types.SimpleNamespace(role=self.role, bodies=[
+            types.SimpleNamespace(code=code, x=x, y=y, angle=angle) for code, x, y, angle in self.elements])
+        return levelgen.plist(draft, self.weapons)
 
 
 def load_pieces(only):

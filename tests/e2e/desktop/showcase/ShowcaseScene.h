@@ -1,6 +1,6 @@
-// The scene `vexmoor` opens until the game's own screens take over: a small stage showing what the
+// The scene of `vexmoor-showcase`, the desktop shell's test program: a small stage showing what the
 // engine draws (pictures made in code, rotated and scaled nested nodes, labels, a menu, actions, a
-// particle effect, a motion streak and a clipped scroll view).
+// particle effect, a motion streak and a clipped scroll view), with buttons at known places.
 #pragma once
 
 #include "engine/core/Vec2.h"

@@ -1,12 +1,12 @@
 // vexmoor-showcase: the desktop shell with the engine's showcase scene instead of the game; the
-// same command line as vexmoor. It shows what the engine draws and gives the shell's own tests a
-// scene whose buttons sit at known places.
+// same command line as vexmoor. It gives the shell's own tests a scene whose buttons sit at known
+// places, and is built with the tests only: a player's build has no use for it.
 #include <string>
 
 #include "BuildSettings.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopShell.h"
-#include "desktop/ShowcaseScene.h"
+#include "ShowcaseScene.h"
 
 int main(int argc, char** argv) {
     desktop::LaunchOptions parsed;

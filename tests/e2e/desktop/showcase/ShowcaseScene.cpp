@@ -1,4 +1,4 @@
-#include "desktop/ShowcaseScene.h"
+#include "ShowcaseScene.h"
 
 #include <cmath>
 #include <string>
