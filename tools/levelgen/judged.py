@@ -52,7 +52,7 @@ def judge(sim, resources, levels, stage, level):
     cmd = [sim, "judge", "--levels", levels, "--only", "%d-%d" % (stage + 1, level + 1), "--json", "--jobs", "1",
            "--resources", os.path.abspath(resources)]
     try:
-        out = subprocess.run(cmd, capture_output=True, text=True, timeout=300)
+        out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
     except (OSError, subprocess.TimeoutExpired):
         return None
     for line in out.stdout.splitlines():
