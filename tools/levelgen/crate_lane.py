@@ -18,7 +18,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check  # noqa: E402
 import geometry as G  # noqa: E402
-import tighten as T  # noqa: E402
+import judged as T  # noqa: E402
 from sim import Sim, angle_of  # noqa: E402
 from stand import ledge_entry  # noqa: E402
 

@@ -34,6 +34,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import geometry as G  # noqa: E402
+import judged  # noqa: E402
 from mt64 import MT19937_64  # noqa: E402
 from sim import AIM_OFFSET, Sim  # noqa: E402
 
@@ -400,19 +401,7 @@ class Judge:
 
     def figures(self, text):
         self.write(text)
-        cmd = [self.args.sim, "judge", "--levels", self.dir, "--resources", self.args.resources, "--only",
-               "%d-%d" % (self.stage + 1, self.level + 1), "--json", "--jobs", "1"]
-        try:
-            out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
-        except (OSError, subprocess.TimeoutExpired):
-            return None
-        for line in out.stdout.splitlines():
-            if line.startswith("{"):
-                f = json.loads(line)
-                if f.get("error"):
-                    return None
-                return f
-        return None
+        return judged.judge(self.args.sim, self.args.resources, self.dir, self.stage, self.level)
 
     def random_seeds(self, elements, seeds):
         """Which of the judge's random seeds win and which of them three-star, replayed from the
