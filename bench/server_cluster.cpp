@@ -1,8 +1,8 @@
 // The game server as many processes on one PostgreSQL database behind the load balancer
 // (scripts/serve): the game's request mix at 100 000 players under wrk, with 1, 2 and 4 server
 // processes side by side in one run, at 16 and 64 clients. The data set is written straight into a
-// throw-away cluster (a few minutes); its database runs without disk flushes, as scripts/serve's
-// does, so the figures compare the processes, not the disk.
+// throw-away cluster (a few minutes) and vacuumed; its database runs without disk flushes, as
+// scripts/serve's does, so the figures compare the processes, not the disk.
 //
 // One process alone can use every core of this machine, so more of them on the same machine only
 // share it. To measure what more machines give, the run models them: each server process gets
@@ -89,7 +89,10 @@ void fill(const std::string& address, uint32_t count, const std::map<uint32_t, u
             " FROM generate_series(1, $1::integer) g",
             {n, std::to_string(level), std::to_string(top)});
     }
-    db.exec("ANALYZE");
+    // Vacuumed as well as analysed, as a database that has run for a while is: otherwise the
+    // autovacuum of the fresh rows runs during the measurement, and every index-only scan (a
+    // player's friends) visits the rows as well.
+    db.exec("VACUUM ANALYZE");
 }
 
 double ratio(double a, double b) {

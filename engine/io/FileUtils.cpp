@@ -68,9 +68,17 @@ void FileUtils::reset() {
 
 // Setting what is already set keeps the remembered lookups.
 void FileUtils::setResourceRoot(const std::string& directory) {
+    // Held in full: a path found under a relative root is relative too, and a caller that looks
+    // it up again would have it joined to the root a second time and miss the file.
+    std::error_code failed;
+    std::string full = directory;
+    if (!directory.empty() && !isAbsolutePath(directory)) {
+        const std::string absolute = std::filesystem::absolute(directory, failed).string();
+        if (!failed && !absolute.empty()) full = absolute;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (resourceRoot_ == withSlash(directory)) return;
-    resourceRoot_ = withSlash(directory);
+    if (resourceRoot_ == withSlash(full)) return;
+    resourceRoot_ = withSlash(full);
     fullPathCache_.clear();
 }
 

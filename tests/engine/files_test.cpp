@@ -51,6 +51,20 @@ TEST_F(FilesTest, TheResourceDirectoryIsSearchedFirstInEverySearchPath) {
     EXPECT_FALSE(files()->isFileExist("iphone"));  // directories are not files
 }
 
+TEST_F(FilesTest, ARelativeResourceRootIsHeldInFullSoAFoundPathIsFoundAgain) {
+    writeFile("res/iphone/a.plist", "iphone a");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(tempDir_);
+    const std::string here = std::filesystem::current_path().string();
+    files()->setResourceRoot("res");
+    files()->setResourceDirectory("iphone");
+    const std::string found = files()->fullPathForFilename("a.plist");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(found, here + "/res/iphone/a.plist");
+    // a caller that looks the found path up again (from anywhere) still finds the file
+    EXPECT_EQ(files()->getStringFromFile(found), "iphone a");
+}
+
 TEST_F(FilesTest, MissingFilesGiveEmptyResultsAndTheMessageOnlyWhenSwitchedOn) {
     files()->setResourceRoot(tempDir_);
     files()->setPopupNotify(false);

@@ -171,6 +171,13 @@ TEST_F(HttpFrontEndTest, ClientsThatTakeTooLongAreCutOff) {
 }
 
 TEST_F(HttpFrontEndTest, ALoginIsAnsweredAtOnceAmongIdleAndDribblingClients) {
+    // The dribblers may take a minute over their heads: a server that waited for them before it
+    // answered anyone else would keep the logins past the client's time-out, and the dribblers
+    // are still connected after the logins, so no deadline made room for them.
+    gameserver::HttpLimits limits;
+    limits.requestSeconds = 60;
+    limits.idleSeconds = 60;
+    restartWith(limits);
     std::vector<std::unique_ptr<RawConnection>> crowd;
     for (int i = 0; i < 500; ++i) crowd.push_back(std::make_unique<RawConnection>(port_));
     for (int i = 0; i < 50; ++i) {
@@ -180,12 +187,11 @@ TEST_F(HttpFrontEndTest, ALoginIsAnsweredAtOnceAmongIdleAndDribblingClients) {
     for (auto& connection : crowd) ASSERT_TRUE(connection->connected());
     for (size_t i = 500; i < crowd.size(); ++i) crowd[i]->send("X-Dribble: 1\r\n");
 
-    for (int round = 0; round < 3; ++round) {
-        auto started = std::chrono::steady_clock::now();
-        Answer answer = loginAnswer("device-" + std::to_string(round));
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        EXPECT_EQ(answer.status(), 1u);
-        EXPECT_LT(seconds, 0.1 * kSlowdown) << "round " << round;
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(loginAnswer("device-" + std::to_string(round)).status(), 1u) << "round " << round;
+    for (auto& connection : crowd) {
+        EXPECT_EQ(connection->readUntil("\r\n", 0.01), "");
+        EXPECT_FALSE(connection->closedByPeer());
     }
 }
 

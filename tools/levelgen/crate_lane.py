@@ -6,7 +6,6 @@ crate. A level keeps the crate only when the judge finds the crate taught and it
 
 usage: crate_lane.py --sim PATH --resources DIR [--levels DIR] --only S-L ... [--tries N]
 """
-import argparse
 import json
 import math
 import os
@@ -109,11 +108,7 @@ def lay(args, stage, level, sim):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--sim", required=True)
-    ap.add_argument("--resources", required=True)
-    ap.add_argument("--levels", default="content/levels")
-    ap.add_argument("--only", nargs="+", required=True)
+    ap = T.level_options(__doc__)
     ap.add_argument("--tries", type=int, default=12, help="crate places tried on each lane")
     args = ap.parse_args()
     sim = Sim(args.sim, args.resources)

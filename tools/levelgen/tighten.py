@@ -4,16 +4,17 @@ change only when the judge's figures improve.
 
 The changes are the ones a designer makes to a level that is nearly right: a terrain block on a
 line that random play or the naive player finds (the straight line to a goal, a careless bank
-into an open pocket), a wall or a roof beside a goal, and a terrain piece moved a point or two
-clear of what it overlaps. Every added block stays clear of the stored play's traced paths; the
-simulator then proves the rest: the stored play must still earn its score and three stars on seed
-1 before the level is judged (`vexmoor-sim judge --json`), and the change is kept only when the
-stored play still three-stars on every seed and wait it did, no aim window falls under 1.5 degrees
-(or under the narrowest one before), the level still uses what it teaches, and what the goals
-miss (random play over its limits, naive three stars, narrow windows, shape problems) shrinks.
+into an open pocket), a wall or a roof beside a goal, a block anywhere in the field, and a terrain
+piece (with what stands on it, or alone) or a goal moved clear of what it overlaps. Every added
+block stays clear of the stored play's traced paths; the simulator then proves the rest: the
+stored play must still earn its score and three stars on seed 1 before the level is judged
+(`vexmoor-sim judge --json`), and the change is kept only when the stored play still three-stars
+on every seed and wait it did, no aim window falls under 1.5 degrees (or under the narrowest one
+before), the level still uses what it teaches, and what the goals miss (random play over its
+limits, naive three stars, narrow windows, shape problems) shrinks.
 
 usage: tighten.py --sim PATH --resources DIR [--levels DIR] --only S-L ... [--jobs N]
-                  [--budget SECONDS] [--pieces N]
+                  [--budget SECONDS] [--pieces N] [--trials N]
 The level files and their solutions.json entries are rewritten in place; the entries are untouched
 (the stored play is kept as it is), so only the level files change.
 """
@@ -320,15 +321,28 @@ def nudges(elements, figures):
             away = 1 if e["px"] >= other[0] else -1
             terrain = e["id"].startswith("001")
             riders = riding_on(elements, n) if terrain else []
+            if not terrain:
+                # a goal squeezed under a roof: lower it with the ledge it stands on (and what
+                # else stands there)
+                ledges = [k for k, x in enumerate(elements)
+                          if x["id"].startswith("001") and n in riding_on(elements, k)]
+                carried = sorted({n} | set(ledges) | {r for k in ledges for r in riding_on(elements, k)})
+                for step in sorted({1, 2, depth, depth + 1}):
+                    if ledges:
+                        moved = [dict(x) for x in elements]
+                        for k in carried:
+                            moved[k]["py"] -= step
+                        out.append(moved)
             for step in sorted({1, 2, 3, depth, depth + 1, depth + 2}):
                 moves = ((0, -step), (0, step), (-step, 0), (step, 0)) if terrain else ((away * step, 0),)
                 for dx, dy in moves:
-                    moved = [dict(x) for x in elements]
-                    # what stands on a moved terrain piece moves with it
-                    for k in [n] + riders:
-                        moved[k]["px"] += dx
-                        moved[k]["py"] += dy
-                    out.append(moved)
+                    # what stands on a moved terrain piece moves with it, unless it is what overlaps
+                    for carried in ([riders, []] if riders else [[]]):
+                        moved = [dict(x) for x in elements]
+                        for k in [n] + carried:
+                            moved[k]["px"] += dx
+                            moved[k]["py"] += dy
+                        out.append(moved)
     return out
 
 
