@@ -5,7 +5,7 @@ endforeach()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/sim/CMakeLists.txt)
   # The judged goals the committed levels meet (`vexmoor-sim validate --goals`); a goal joins the
   # list once every level meets it. validate prints the goals it skipped.
-  set(VEXMOOR_LEVEL_GOALS breathers bank_shot weapons)
+  set(VEXMOOR_LEVEL_GOALS breathers bank_shot weapons ten_seeds)
   # Under the sanitizers every play is many times slower: there only the goals that need no
   # random play, naive player or aim-window search run.
   set(_cheap_goals ten_seeds weapons breathers taught bank_shot geometry)
