@@ -7,7 +7,11 @@
 
 namespace engine {
 
-ActionManager::ActionManager() = default;
+// Room for the actions that end during one update, made once: a level at rest whose idle
+// animations end and begin again then allocates nothing.
+ActionManager::ActionManager() {
+    retired_.reserve(kRetiredRoom);
+}
 
 ActionManager::~ActionManager() {
     removeAllActions();

@@ -53,7 +53,8 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<Node*, Element*> index_;
     bool updating_ = false;
-    bool needsCompact_ = false;            // an action or a target was taken out since the last compact()
+    bool needsCompact_ = false;  // an action or a target was taken out since the last compact()
+    static constexpr std::size_t kRetiredRoom = 32;
     std::vector<RefPtr<Action>> retired_;  // taken out during an update, released after it
 };
 
