@@ -11,7 +11,6 @@ it earns its score and three stars on every seed and wait it did, and its narrow
 usage: recentre.py --sim PATH --resources DIR [--levels DIR] --only S-L ... [--jobs N] [--below DEG]
 solutions.json's entries of the levels named get the moved throws; nothing else changes.
 """
-import argparse
 import json
 import math
 import os
@@ -19,6 +18,7 @@ import sys
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import judged  # noqa: E402
 from sim import AIM_OFFSET  # noqa: E402
 from tighten import Judge, bodies_of, level_text, read_level  # noqa: E402
 
@@ -92,11 +92,7 @@ def recentre(job):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--sim", required=True)
-    ap.add_argument("--resources", required=True)
-    ap.add_argument("--levels", default="content/levels")
-    ap.add_argument("--only", nargs="+", required=True)
+    ap = judged.level_options(__doc__)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--below", type=float, default=2.4, help="recentre the throws whose window is narrower")
     args = ap.parse_args()

@@ -18,7 +18,6 @@ usage: tighten.py --sim PATH --resources DIR [--levels DIR] --only S-L ... [--jo
 The level files and their solutions.json entries are rewritten in place; the entries are untouched
 (the stored play is kept as it is), so only the level files change.
 """
-import argparse
 import json
 import math
 import os
@@ -518,11 +517,7 @@ def tighten(job):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--sim", required=True)
-    ap.add_argument("--resources", required=True)
-    ap.add_argument("--levels", default="content/levels")
-    ap.add_argument("--only", nargs="+", required=True)
+    ap = judged.level_options(__doc__)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--budget", type=float, default=600, help="seconds per level")
     ap.add_argument("--trials", type=int, default=150, help="blocks tried for each one added")
