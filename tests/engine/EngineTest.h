@@ -23,6 +23,7 @@
 #include "engine/runtime/HeadlessDriver.h"
 #include "engine/runtime/MessageBox.h"
 #include "engine/runtime/NotificationCenter.h"
+#include "ReadFile.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -56,10 +57,7 @@ protected:
         return path;
     }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string readFile(const std::string& path) { return testfiles::readFile(path); }
 
     std::optional<engine::TemporaryFolder> folder_;
     std::string tempDir_;

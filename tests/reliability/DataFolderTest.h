@@ -17,6 +17,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/runtime/MessageBox.h"
 #include "supports/SHCacheManager.h"
+#include "ReadFile.h"
 
 class DataFolderTest : public ::testing::Test {
 protected:
@@ -46,10 +47,7 @@ protected:
         return SHSupports::SHCacheManager::shareManager()->fullFilePathForURL("game.json");
     }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string readFile(const std::string& path) { return testfiles::readFile(path); }
 
     // Names in the data folder, for spotting files a failed write left behind.
     std::vector<std::string> folderNames() const {

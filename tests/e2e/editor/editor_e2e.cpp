@@ -9,15 +9,11 @@
 
 #include "Editor/CNEditorLevel.h"
 #include "e2e/game/GameRun.h"
+#include "ReadFile.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testfiles::readFile;
 
 // Window points of the editor at 480x320: the tool bar, the palette's tabs and first cell.
 const char* const kElements = "26 309";

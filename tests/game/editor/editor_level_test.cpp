@@ -9,15 +9,11 @@
 #include <sstream>
 
 #include "Editor/CNEditorLevel.h"
+#include "ReadFile.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testfiles::readFile;
 
 std::string levelsDir() {
     return std::string(VEXMOOR_SOURCE_DIR) + "/content/levels";

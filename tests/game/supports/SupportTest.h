@@ -26,6 +26,7 @@
 #include "engine/runtime/MessageBox.h"
 #include "supports/SHCacheManager.h"
 #include "supports/SHHttpRequest.h"
+#include "ReadFile.h"
 
 class SupportTest : public ::testing::Test {
 protected:
@@ -76,10 +77,7 @@ protected:
         return path.string();
     }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string readFile(const std::string& path) { return testfiles::readFile(path); }
 
     // Names of the files in the data folder.
     std::vector<std::string> filesInDir() const {
