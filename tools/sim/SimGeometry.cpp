@@ -11,6 +11,7 @@
 #include "CNBodyFactory.h"
 #include "CNPhysicsConstants.h"
 #include "CNRole.h"
+#include "CNShapeOverlap.h"
 #include "CNTerrain.h"
 #include "CNWall.h"
 #include "LevelLayer.h"
@@ -85,34 +86,6 @@ b2AABB aabbOf(const b2Shape& shape, const b2Transform& xf) {
     b2AABB a;
     shape.ComputeAABB(&a, xf, 0);
     return a;
-}
-
-// The deepest overlap of two shapes in points (0 when they only touch or stay apart).
-float overlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
-    if (!b2TestOverlap(&a, 0, &b, 0, xa, xb)) return 0;
-    b2Manifold m;
-    m.pointCount = 0;
-    const b2Shape::Type ta = a.GetType();
-    const b2Shape::Type tb = b.GetType();
-    const auto polygon = [](const b2Shape& s) { return static_cast<const b2PolygonShape*>(&s); };
-    const auto circle = [](const b2Shape& s) { return static_cast<const b2CircleShape*>(&s); };
-    if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
-        b2CollidePolygons(&m, polygon(a), xa, polygon(b), xb);
-    } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
-        b2CollidePolygonAndCircle(&m, polygon(a), xa, circle(b), xb);
-    } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
-        return overlap(b, xb, a, xa);
-    } else if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-        b2CollideCircles(&m, circle(a), xa, circle(b), xb);
-    } else {
-        return 0;
-    }
-    if (m.pointCount == 0) return 0;
-    b2WorldManifold w;
-    w.Initialize(&m, xa, a.m_radius, xb, b.m_radius);
-    float deepest = 0;
-    for (int i = 0; i < m.pointCount; ++i) deepest = std::min(deepest, w.separations[i]);
-    return -deepest * kPtm;
 }
 
 // Calls `each(shape, transform)` for every solid shape of the element.
@@ -274,10 +247,10 @@ std::vector<std::string> SimGeometry::problems(LevelLayer& layer, int stage) {
             float deepest = 0;
             forShapes(elements[i], [&](const b2Shape& a, const b2Transform& xa) {
                 forShapes(elements[j], [&](const b2Shape& b, const b2Transform& xb) {
-                    deepest = std::max(deepest, overlap(a, xa, b, xb));
+                    deepest = std::max(deepest, CNShapeOverlap::depth(a, xa, b, xb));
                 });
             });
-            if (deepest > kSlack) {
+            if (deepest > CNShapeOverlap::kSlack) {
                 char depth[32];
                 std::snprintf(depth, sizeof depth, " by %.0f pt", static_cast<double>(deepest));
                 out.push_back(elements[i].name + " overlaps " + elements[j].name + depth);

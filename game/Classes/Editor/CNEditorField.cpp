@@ -17,6 +17,7 @@
 #include "CNPlaceholder.h"
 #include "CNRole.h"
 #include "CNRotaryBoard.h"
+#include "CNShapeOverlap.h"
 #include "CNShield.h"
 #include "CNTerrain.h"
 #include "CNTerrainTable.h"
@@ -245,8 +246,10 @@ void CNEditorField::findProblems() {
                         if (fa->IsSensor()) continue;
                         for (b2Fixture* fb = b->GetFixtureList(); fb && !overlap; fb = fb->GetNext()) {
                             if (fb->IsSensor()) continue;
-                            overlap = b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, a->GetTransform(),
-                                                    b->GetTransform());
+                            // Resting on a ledge is not overlapping it: the judge's measure.
+                            overlap =
+                                CNShapeOverlap::depth(*fa->GetShape(), a->GetTransform(), *fb->GetShape(),
+                                                      b->GetTransform()) > CNShapeOverlap::kSlack;
                         }
                     }
                 }
